@@ -1,0 +1,59 @@
+// The editor-wide record every MOZAIQ operation reads and writes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace mozaiq {
+
+using Shade = std::uint8_t;                    // 0 lightest .. 3 darkest
+using Tile = std::array<std::array<Shade, 8>, 8>;  // [row y][column x]
+
+enum class Button { Left, Right };
+
+struct CanvasCell {
+  int column = -1;  // outside 0..7: none
+  int row = -1;
+};
+
+// Positions no map cell can take: after start-up or a left press that hits
+// neither the canvas nor the map view, and after a keyboard tile change.
+inline constexpr std::int64_t kNoMapIndex = -1;
+inline constexpr std::int64_t kNoMapIndexKeyboard = -2;
+
+struct MouseState {
+  bool left = false;
+  bool right = false;
+  int x = 0;
+  int y = 0;
+};
+
+struct EditorState {
+  std::array<Tile, 256> TileSet{};
+  int SelectedTile = 0;
+  int LeftShade = 3;
+  int RightShade = 0;
+  std::optional<Tile> TileClipboard;
+  std::vector<std::uint8_t> MapCells;
+  std::int32_t MapMemorySize = 16384;
+  std::int32_t MapWidth = 32;
+  std::int32_t MapHeight = 32;
+  std::int32_t MapScrollX = 0;
+  std::int32_t MapScrollY = 0;
+  CanvasCell LastCanvasCell;
+  std::int64_t LastMapIndex = kNoMapIndex;
+  Button LastButton = Button::Left;
+  int BlinkCounter = 0;
+  int PointerX = 0;
+  int PointerY = 0;
+  MouseState Mouse;
+  int PreviousMouseX = 0;
+  int PreviousMouseY = 0;
+};
+
+// Bit value of pixel column c in a tile row byte.
+inline constexpr std::array<int, 8> BitValueTable = {128, 64, 32, 16, 8, 4, 2, 1};
+
+}  // namespace mozaiq

@@ -1,0 +1,78 @@
+// The PC the programs run on: console, display, keyboard, mouse driver and
+// retrace. Backed either by the terminal and an SDL2 window, or, when the
+// program's script variable (MOZAIQ_INPUT, QUADTONE_INPUT) names a file, by
+// an in-memory screen with every input event read from that file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pc/screen.h"
+
+namespace pc {
+
+struct MouseRegisters {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+
+struct MachineOptions {
+  std::string program;            // upper case; the script variable is <program>_INPUT
+  std::string window_title;       // the window caption
+  std::string close_message;      // printed on standard error when the window is closed
+  int close_status = 0;           // exit status when the window is closed
+};
+
+class Backend;
+
+class Machine {
+ public:
+  // Reads the script when its variable is set. A malformed script or an
+  // unreadable script file ends the program here: line number and reason on
+  // standard error, exit status 2.
+  explicit Machine(const MachineOptions& options);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+  ~Machine();  // closes the window, restores the terminal
+
+  bool Scripted() const;
+
+  // Text console (standard output).
+  void ClearText();
+  void Print(std::string_view text);      // no line break
+  void PrintLine(std::string_view text);  // with a line break
+  void SetTextCursor(int row, int column);  // from 1, on the 80x25 text screen
+  void SetCursorShape(int start_line, int end_line);
+
+  // Display. Setting graphics mode opens the window (if any) and clears the
+  // screen to index 0 with the default VGA palette; text mode closes it.
+  // Window mode without a display prints "cannot open a window" with the
+  // reason and a hint about the script variable, and exits with status 1.
+  void SetGraphicsMode();
+  void SetTextMode();
+  bool InGraphicsMode() const;
+  Screen& Display();
+
+  // Keyboard, as DOS key text: "" for no key, one character, or NUL followed
+  // by the scan code of an extended key. Each call is an input point.
+  std::string ReadKeyNoWait();
+  std::string ReadKey();  // waits for a key
+  bool KeyPressed();      // without waiting, whether a key is ready
+
+  // Mouse driver: request 0 (reset: AX 65535 with a mouse, 0 without),
+  // 1 (show pointer), 3 (BX bit 0 left, bit 1 right, CX x, DX y in screen
+  // pixels). Other requests leave the registers as they are.
+  void MouseCall(MouseRegisters& registers);
+
+  // One displayed frame at 70 Hz.
+  void WaitForRetrace();
+
+  // Milliseconds since start; scripted runs count 1000/70 per retrace wait.
+  std::uint64_t Milliseconds() const;
+
+ private:
+  std::unique_ptr<Backend> backend_;
+};
+
+}  // namespace pc
