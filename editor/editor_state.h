@@ -51,6 +51,11 @@ struct EditorState {
   MouseState Mouse;
   int PreviousMouseX = 0;
   int PreviousMouseY = 0;
+
+  // --- Menus (file menu and map menu) ---
+  int SelectedTileMode = 0;  // 0: whole-set tile transfers; 1: from / up to SelectedTile
+  std::int32_t PendingMapWidth = 0;  // kept by ChangeMapDims between uses
+  std::int32_t PendingMapHeight = 0;
 };
 
 // Bit value of pixel column c in a tile row byte.
