@@ -1,0 +1,35 @@
+// Map binary file: one byte per map cell, the tile number, row by row, no
+// header. A file is read back with the map's width and height at that time.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "editor_state.h"
+
+namespace pc::dos {
+class InputFile;
+class SafeWriter;
+}  // namespace pc::dos
+
+namespace mozaiq {
+
+// MapWidth x MapHeight, 0 when either is not above 0.
+std::int64_t MapCellCount(const EditorState& state);
+
+// The first MapCellCount cells; cells beyond the end of MapCells read as 0.
+std::vector<std::uint8_t> MapFileBytes(const EditorState& state);
+
+// Copies bytes into the first cells of the map, at most MapCellCount of them;
+// cells beyond the end of MapCells ignore their bytes.
+void ApplyMapFileBytes(EditorState& state, std::span<const std::uint8_t> bytes);
+
+// Reads the open file into the map and closes it.
+void LoadMap(EditorState& state, pc::dos::InputFile& file);
+
+// Writes the map cells and completes the file. False when the file could not
+// be written whole; the old file, if any, is then intact.
+bool SaveMap(const EditorState& state, pc::dos::SafeWriter& file);
+
+}  // namespace mozaiq

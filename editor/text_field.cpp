@@ -1,0 +1,173 @@
+#include "text_field.h"
+
+#include <algorithm>
+
+namespace mozaiq {
+namespace {
+
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+constexpr char kCtrlY = 25;
+constexpr char kCtrlT = 20;
+constexpr char kCtrlR = 18;
+
+constexpr char kScanRight = 77;
+constexpr char kScanLeft = 75;
+constexpr char kScanInsert = 82;
+constexpr char kScanDelete = 83;
+constexpr char kScanHome = 71;
+constexpr char kScanEnd = 79;
+
+char UpperCase(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char LowerCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char ApplyCase(char c, int caseMode) {
+  if (caseMode == kCaseUpper) {
+    return UpperCase(c);
+  }
+  if (caseMode == kCaseLower) {
+    return LowerCase(c);
+  }
+  return c;
+}
+
+// Index 0-based of the cursor position.
+std::size_t At(const FieldState& field) {
+  return static_cast<std::size_t>(field.cursor - 1);
+}
+
+void ExtendedKey(FieldState& field, char scan) {
+  switch (scan) {
+    case kScanRight:
+      if (!field.CursorPastEnd()) {
+        ++field.cursor;
+      }
+      break;
+    case kScanLeft:
+      if (field.cursor > 1) {
+        --field.cursor;
+      }
+      break;
+    case kScanInsert:
+      field.insert = !field.insert;
+      break;
+    case kScanDelete:
+      if (!field.CursorPastEnd()) {
+        field.text.erase(At(field), 1);
+        field.text.push_back(' ');
+      }
+      break;
+    case kScanHome:
+      field.cursor = 1;
+      break;
+    case kScanEnd:
+      if (field.cursor < field.Width()) {
+        const std::size_t last = field.text.find_last_not_of(' ');
+        field.cursor = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+FieldStep TypedCharacter(FieldState& field, char c, std::string_view allowed, int exitWhenFull,
+                         int caseMode) {
+  if (field.CursorPastEnd() ||
+      (!allowed.empty() && allowed.find(UpperCase(c)) == std::string_view::npos)) {
+    return FieldStep::Continue;
+  }
+  c = ApplyCase(c, caseMode);
+  if (field.insert) {
+    field.text.insert(At(field), 1, c);
+    field.text.pop_back();
+  } else {
+    field.text[At(field)] = c;
+  }
+  ++field.cursor;
+  if (field.CursorPastEnd() && exitWhenFull == kExitWhenFull) {
+    return FieldStep::Enter;
+  }
+  return FieldStep::Continue;
+}
+
+}  // namespace
+
+FieldStep ApplyFieldKey(FieldState& field, std::string_view key, std::string_view allowed,
+                        int exitWhenFull, int caseMode) {
+  if (key.size() == 2 && key[0] == '\0') {
+    ExtendedKey(field, key[1]);
+    return FieldStep::Continue;
+  }
+  if (key.size() != 1) {
+    return FieldStep::Continue;
+  }
+  switch (key[0]) {
+    case kEscape:
+      return FieldStep::Escape;
+    case kEnter:
+      return FieldStep::Enter;
+    case kBackspace:
+      if (field.cursor > 1) {
+        --field.cursor;
+        field.text.erase(At(field), 1);
+        field.text.push_back(' ');
+      }
+      return FieldStep::Continue;
+    case kCtrlY:
+      field.text.assign(field.text.size(), ' ');
+      field.cursor = 1;
+      return FieldStep::Continue;
+    case kCtrlT:
+      if (!field.CursorPastEnd()) {
+        std::fill(field.text.begin() + static_cast<std::ptrdiff_t>(At(field)), field.text.end(),
+                  ' ');
+      }
+      return FieldStep::Continue;
+    case kCtrlR:
+      field.text = field.entryText;
+      field.cursor = 1;
+      return FieldStep::Continue;
+    default:
+      return TypedCharacter(field, key[0], allowed, exitWhenFull, caseMode);
+  }
+}
+
+std::string FieldResult(std::string_view text, int resultFormat) {
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  std::string packed;
+  std::copy_if(text.begin(), text.end(), std::back_inserter(packed),
+               [](char c) { return c != ' '; });
+  const std::size_t padding = text.size() - packed.size();
+  switch (resultFormat) {
+    case 1:
+      return std::string(text);
+    case 2:
+      return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+    case 3:
+      return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+    case 4:
+      return first == std::string_view::npos ? std::string()
+                                             : std::string(text.substr(first, last - first + 1));
+    case 5:
+      return packed;
+    case 6:
+      return packed + std::string(padding, ' ');
+    case 7:
+      return std::string(padding, ' ') + packed;
+    default:
+      return std::string();
+  }
+}
+
+CursorLines FieldCursorLines(bool insert) {
+  return insert ? CursorLines{3, 7} : CursorLines{6, 7};
+}
+
+}  // namespace mozaiq
