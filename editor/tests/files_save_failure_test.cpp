@@ -1,0 +1,106 @@
+// Saves that cannot be completed report it and leave the old file as it was.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+#include "asm_source.h"
+#include "files_temp_dir.h"
+#include "map_file.h"
+#include "pc/dos_file.h"
+#include "tile_file.h"
+
+namespace mozaiq {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// Files of this process cannot grow past `bytes` while it lives, as on a
+// full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+using Saver = std::function<bool(const EditorState&, pc::dos::SafeWriter&)>;
+
+const std::pair<const char*, Saver> kSavers[] = {
+    {"SaveTiles",
+     [](const EditorState& s, pc::dos::SafeWriter& f) { return SaveTiles(s, f, 256); }},
+    {"SaveTilesAsm", SaveTilesAsm},
+    {"SaveMap", SaveMap},
+    {"SaveMapAsm", SaveMapAsm},
+};
+
+EditorState BusyState() {
+  EditorState state;
+  state.MapCells.assign(16385, 0xAB);
+  for (auto& tile : state.TileSet) {
+    tile[0].fill(3);
+  }
+  return state;
+}
+
+TEST(SaveFailure, FullDiskKeepsOldFileAndLeavesNothingBehind) {
+  const EditorState state = BusyState();
+  for (const auto& [name, save] : kSavers) {
+    TempDir dir;
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+    WriteBytes(dir / "OUT.DAT", old);
+    bool saved = true;
+    {
+      FileSizeLimit limit(100);
+      pc::dos::SafeWriter writer(dir / "out.dat");
+      saved = save(state, writer);
+    }
+    EXPECT_FALSE(saved) << name;
+    EXPECT_EQ(ReadBytes(dir / "OUT.DAT"), old) << name;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << name;
+  }
+}
+
+TEST(SaveFailure, MissingFolderIsReported) {
+  const EditorState state = BusyState();
+  for (const auto& [name, save] : kSavers) {
+    TempDir dir;
+    pc::dos::SafeWriter writer(dir / "NO-SUCH-FOLDER/OUT.DAT");
+    EXPECT_FALSE(save(state, writer)) << name;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "NO-SUCH-FOLDER")) << name;
+  }
+}
+
+TEST(SaveFailure, ExistingFileFoundWhateverItsCaseIsReplaced) {
+  const EditorState state = BusyState();
+  TempDir dir;
+  WriteBytes(dir / "Tiles.Bin", {1, 2, 3});
+  pc::dos::SafeWriter writer(dir / "TILES.BIN");
+  ASSERT_TRUE(SaveTiles(state, writer, 256));
+  EXPECT_EQ(ReadBytes(dir / "Tiles.Bin"), TileFileBytes(state, 256));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "TILES.BIN"));
+}
+
+}  // namespace
+}  // namespace mozaiq
