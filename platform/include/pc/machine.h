@@ -18,10 +18,10 @@ struct MouseRegisters {
 };
 
 struct MachineOptions {
-  std::string program;            // upper case; the script variable is <program>_INPUT
-  std::string window_title;       // the window caption
-  std::string close_message;      // printed on standard error when the window is closed
-  int close_status = 0;           // exit status when the window is closed
+  std::string program;        // upper case; the script variable is <program>_INPUT
+  std::string window_title;   // the window caption
+  std::string close_message;  // printed on standard error when the window is closed
+  int close_status = 0;       // exit status when the window is closed
 };
 
 class Backend;
@@ -37,11 +37,13 @@ class Machine {
   ~Machine();  // closes the window, restores the terminal
 
   bool Scripted() const;
+  // Whether standard output is a terminal (cursor control works there).
+  bool ConsoleIsTerminal() const;
 
   // Text console (standard output).
   void ClearText();
-  void Print(std::string_view text);      // no line break
-  void PrintLine(std::string_view text);  // with a line break
+  void Print(std::string_view text);        // no line break
+  void PrintLine(std::string_view text);    // with a line break
   void SetTextCursor(int row, int column);  // from 1, on the 80x25 text screen
   void SetCursorShape(int start_line, int end_line);
 

@@ -1,0 +1,148 @@
+// The Machine the programs talk to: console output here, everything else in
+// the backend chosen at start-up.
+#include "pc/machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "backend.h"
+#include "console.h"
+#include "pc/dos_file.h"
+#include "script_backend.h"
+#include "window_backend.h"
+
+namespace pc {
+
+namespace {
+
+constexpr std::uint16_t kMousePresent = 0xFFFF;
+constexpr std::uint16_t kMouseButtons = 2;
+
+detail::Console& TheConsole() {
+  static detail::Console console;
+  return console;
+}
+
+[[noreturn]] void ScriptFailure(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(2);
+}
+
+std::unique_ptr<Backend> ScriptBackendFor(const char* file) {
+  std::string error;
+  const std::optional<std::vector<std::uint8_t>> bytes = dos::ReadAll(file, &error);
+  if (!bytes) {
+    ScriptFailure(std::string("cannot read input script ") + file + ": " + error);
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  detail::ParsedScript script = detail::ParseScript(text);
+  if (script.error) {
+    ScriptFailure(std::string(file) + ":" + std::to_string(script.error->line) + ": " +
+                  script.error->message);
+  }
+  return std::make_unique<detail::ScriptBackend>(std::move(script.events));
+}
+
+}  // namespace
+
+Machine::Machine(const MachineOptions& options) {
+  const std::string variable = options.program + "_INPUT";
+  const char* script = std::getenv(variable.c_str());
+  if (script != nullptr && *script != '\0') {
+    backend_ = ScriptBackendFor(script);
+  } else {
+    backend_ = detail::MakeWindowBackend(options);
+  }
+}
+
+Machine::~Machine() {
+  TheConsole().Flush();
+}
+
+bool Machine::Scripted() const {
+  return backend_->Scripted();
+}
+bool Machine::ConsoleIsTerminal() const {
+  return TheConsole().IsTerminal();
+}
+
+void Machine::ClearText() {
+  TheConsole().Clear();
+}
+void Machine::Print(std::string_view text) {
+  TheConsole().Print(text);
+}
+
+void Machine::PrintLine(std::string_view text) {
+  TheConsole().Print(text);
+  TheConsole().Print("\n");
+}
+
+void Machine::SetTextCursor(int row, int column) {
+  TheConsole().SetCursor(row, column);
+}
+
+void Machine::SetCursorShape(int start_line, int end_line) {
+  TheConsole().SetCursorShape(start_line, end_line);
+}
+
+void Machine::SetGraphicsMode() {
+  TheConsole().Flush();
+  Display().Clear();
+  Display().LoadPalette(DefaultVgaPalette());
+  backend_->EnterGraphicsMode();
+}
+
+void Machine::SetTextMode() {
+  backend_->EnterTextMode();
+}
+bool Machine::InGraphicsMode() const {
+  return backend_->InGraphicsMode();
+}
+Screen& Machine::Display() {
+  return backend_->Display();
+}
+
+std::string Machine::ReadKeyNoWait() {
+  TheConsole().Flush();
+  return backend_->ReadKeyNoWait();
+}
+
+std::string Machine::ReadKey() {
+  TheConsole().Flush();
+  return backend_->ReadKey();
+}
+
+bool Machine::KeyPressed() {
+  TheConsole().Flush();
+  return backend_->KeyPressed();
+}
+
+void Machine::MouseCall(MouseRegisters& registers) {
+  switch (registers.ax) {
+    case 0:
+      registers.ax = kMousePresent;
+      registers.bx = kMouseButtons;
+      break;
+    case 3: {
+      const MouseState mouse = backend_->Mouse();
+      registers.bx = static_cast<std::uint16_t>((mouse.left ? 1 : 0) | (mouse.right ? 2 : 0));
+      registers.cx = static_cast<std::uint16_t>(mouse.x);
+      registers.dx = static_cast<std::uint16_t>(mouse.y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Machine::WaitForRetrace() {
+  TheConsole().Flush();
+  backend_->WaitForRetrace();
+}
+
+std::uint64_t Machine::Milliseconds() const {
+  return backend_->Milliseconds();
+}
+
+}  // namespace pc

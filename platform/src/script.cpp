@@ -1,0 +1,267 @@
+// Parses input scripts. Every line is checked before the run starts.
+#include "script.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace pc::detail {
+
+namespace {
+
+std::string Extended(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
+
+struct NamedKey {
+  std::string_view name;
+  std::string text;
+};
+
+const std::vector<NamedKey>& NamedKeys() {
+  static const std::vector<NamedKey> keys = [] {
+    std::vector<NamedKey> list = {
+        {"Enter", "\r"},
+        {"Esc", "\x1b"},
+        {"Backspace", "\b"},
+        {"Tab", "\t"},
+        {"Space", " "},
+        {"Up", Extended(72)},
+        {"Down", Extended(80)},
+        {"Left", Extended(75)},
+        {"Right", Extended(77)},
+        {"Home", Extended(71)},
+        {"End", Extended(79)},
+        {"PgUp", Extended(73)},
+        {"PgDn", Extended(81)},
+        {"Ins", Extended(82)},
+        {"Del", Extended(83)},
+        {"CtrlHome", Extended(119)},
+        {"CtrlEnd", Extended(117)},
+    };
+    static constexpr std::array<std::string_view, 10> kFunctionKeys = {
+        "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+    for (int i = 0; i < 10; ++i) {
+      list.push_back({kFunctionKeys[i], Extended(59 + i)});
+    }
+    return list;
+  }();
+  return keys;
+}
+
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!text.empty() && blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && blank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::optional<long> ParseNumber(std::string_view text, long low, long high) {
+  long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+      value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Splits "word rest" at the first blank; rest is what follows that one blank.
+std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
+  const std::size_t blank = text.find_first_of(" \t");
+  if (blank == std::string_view::npos) {
+    return {text, {}};
+  }
+  return {text.substr(0, blank), text.substr(blank + 1)};
+}
+
+class LineParser {
+ public:
+  LineParser(int line, ParsedScript& script) : line_(line), script_(script) {}
+
+  void Parse(std::string_view text) {
+    const auto [word, rest] = SplitWord(text);
+    if (word == "key") {
+      ParseKey(rest);
+    } else if (word == "type") {
+      ParseType(rest);
+    } else if (word == "mouse") {
+      ParseMouse(Trim(rest));
+    } else if (word == "down" || word == "up") {
+      ParseButton(Trim(rest), word == "down");
+    } else if (word == "wait") {
+      ParseWait(Trim(rest));
+    } else if (word == "shot" || word == "dump") {
+      ParseFile(Trim(rest), word == "shot" ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Dump);
+    } else {
+      Fail("unknown event \"" + std::string(word) + "\"");
+    }
+  }
+
+ private:
+  void ParseKey(std::string_view argument) {
+    if (argument.size() != 1) {
+      argument = Trim(argument);
+    }
+    if (argument.empty()) {
+      return Fail("key needs a character or a key name");
+    }
+    std::optional<std::string> key = ParseKeyName(argument);
+    if (!key) {
+      return Fail("unknown key name \"" + std::string(argument) + "\"");
+    }
+    AddKey(*key);
+  }
+
+  void ParseType(std::string_view text) {
+    if (text.empty()) {
+      return Fail("type needs the text to type");
+    }
+    for (const char c : text) {
+      AddKey(std::string(1, c));
+    }
+  }
+
+  void ParseMouse(std::string_view arguments) {
+    const auto [x_text, y_text] = SplitWord(arguments);
+    const std::optional<long> x = ParseNumber(x_text, 0, 319);
+    const std::optional<long> y = ParseNumber(Trim(y_text), 0, 199);
+    if (!x || !y) {
+      return Fail("mouse needs a position X Y within 0..319 and 0..199");
+    }
+    ScriptEvent event = Event(ScriptEvent::Kind::Mouse);
+    event.x = static_cast<int>(*x);
+    event.y = static_cast<int>(*y);
+    script_.events.push_back(std::move(event));
+  }
+
+  void ParseButton(std::string_view which, bool down) {
+    ScriptEvent event = Event(ScriptEvent::Kind::Button);
+    event.down = down;
+    if (which == "left") {
+      event.button = ScriptEvent::Button::Left;
+    } else if (which == "right") {
+      event.button = ScriptEvent::Button::Right;
+    } else {
+      return Fail(std::string(down ? "down" : "up") + " needs \"left\" or \"right\"");
+    }
+    script_.events.push_back(std::move(event));
+  }
+
+  void ParseWait(std::string_view count) {
+    const std::optional<long> passes = ParseNumber(count, 0, 1'000'000'000);
+    if (!passes) {
+      return Fail("wait needs a number of input points from 0 to 1000000000");
+    }
+    ScriptEvent event = Event(ScriptEvent::Kind::Wait);
+    event.count = *passes;
+    script_.events.push_back(std::move(event));
+  }
+
+  void ParseFile(std::string_view file, ScriptEvent::Kind kind) {
+    if (file.empty()) {
+      return Fail(std::string(kind == ScriptEvent::Kind::Shot ? "shot" : "dump") +
+                  " needs a file name");
+    }
+    ScriptEvent event = Event(kind);
+    event.text = file;
+    script_.events.push_back(std::move(event));
+  }
+
+  void AddKey(std::string text) {
+    ScriptEvent event = Event(ScriptEvent::Kind::Key);
+    event.text = std::move(text);
+    script_.events.push_back(std::move(event));
+  }
+
+  ScriptEvent Event(ScriptEvent::Kind kind) const {
+    ScriptEvent event;
+    event.kind = kind;
+    event.line = line_;
+    return event;
+  }
+
+  void Fail(std::string message) { script_.error = ScriptError{line_, std::move(message)}; }
+
+  int line_;
+  ParsedScript& script_;
+};
+
+std::string_view TrimStart(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(" \t");
+  return start == std::string_view::npos ? std::string_view() : line.substr(start);
+}
+
+}  // namespace
+
+std::optional<std::string> ParseKeyName(std::string_view name) {
+  if (name.size() == 1) {
+    return std::string(name);
+  }
+  for (const NamedKey& key : NamedKeys()) {
+    if (EqualIgnoringCase(name, key.name)) {
+      return key.text;
+    }
+  }
+  if (name.size() == 6 && EqualIgnoringCase(name.substr(0, 5), "Ctrl+")) {
+    const char letter = Lower(name[5]);
+    if (letter >= 'a' && letter <= 'z') {
+      return std::string(1, static_cast<char>(letter - 'a' + 1));
+    }
+    return std::nullopt;
+  }
+  const auto [word, rest] = SplitWord(name);
+  const bool code = EqualIgnoringCase(word, "code");
+  if (code || EqualIgnoringCase(word, "ext")) {
+    const std::optional<long> value = ParseNumber(Trim(rest), 0, 255);
+    if (!value) {
+      return std::nullopt;
+    }
+    return code ? std::string(1, static_cast<char>(*value)) : Extended(static_cast<int>(*value));
+  }
+  return std::nullopt;
+}
+
+ParsedScript ParseScript(std::string_view text) {
+  ParsedScript script;
+  int line_number = 0;
+  while (!text.empty() && !script.error) {
+    ++line_number;
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    line = TrimStart(line);
+    if (!line.empty() && line.front() != '#') {
+      LineParser(line_number, script).Parse(line);
+    }
+  }
+  if (script.error) {
+    script.events.clear();
+  }
+  return script;
+}
+
+}  // namespace pc::detail

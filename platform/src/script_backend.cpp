@@ -1,0 +1,97 @@
+#include "script_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace pc::detail {
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, Screen& screen,
+                           std::function<void()> on_end)
+    : events_(std::move(events)), screen_(screen), on_end_(std::move(on_end)) {}
+
+std::string ScriptPlayer::ReadKeyNoWait() {
+  if (!key_) {
+    ApplyNext();
+  }
+  std::string key = key_.value_or(std::string());
+  key_.reset();
+  return key;
+}
+
+bool ScriptPlayer::KeyPressed() {
+  if (!key_) {
+    ApplyNext();
+  }
+  return key_.has_value();
+}
+
+std::string ScriptPlayer::ReadKey() {
+  waiting_ = 0;
+  while (!key_) {
+    if (next_ == events_.size()) {
+      on_end_();
+      return std::string();
+    }
+    Apply(events_[next_++]);
+    waiting_ = 0;
+  }
+  return std::exchange(key_, std::nullopt).value();
+}
+
+void ScriptPlayer::ApplyNext() {
+  while (waiting_ == 0) {
+    if (next_ == events_.size()) {
+      on_end_();
+      return;
+    }
+    const ScriptEvent& event = events_[next_++];
+    if (event.kind != ScriptEvent::Kind::Wait) {
+      Apply(event);
+      return;
+    }
+    waiting_ = event.count;
+  }
+  --waiting_;
+}
+
+void ScriptPlayer::Apply(const ScriptEvent& event) {
+  switch (event.kind) {
+    case ScriptEvent::Kind::Key:
+      key_ = event.text;
+      break;
+    case ScriptEvent::Kind::Mouse:
+      mouse_.x = event.x;
+      mouse_.y = event.y;
+      break;
+    case ScriptEvent::Kind::Button:
+      (event.button == ScriptEvent::Button::Left ? mouse_.left : mouse_.right) = event.down;
+      break;
+    case ScriptEvent::Kind::Wait:
+      waiting_ = event.count;
+      break;
+    case ScriptEvent::Kind::Shot:
+    case ScriptEvent::Kind::Dump:
+      Save(event);
+      break;
+  }
+}
+
+void ScriptPlayer::Save(const ScriptEvent& event) {
+  std::string error;
+  const bool saved = event.kind == ScriptEvent::Kind::Shot ? screen_.SavePng(event.text, &error)
+                                                           : screen_.SaveDump(event.text, &error);
+  if (!saved) {
+    std::fprintf(stderr, "cannot write %s: %s\n", event.text.c_str(), error.c_str());
+    std::exit(1);
+  }
+}
+
+ScriptBackend::ScriptBackend(std::vector<ScriptEvent> events)
+    : player_(std::move(events), screen_, [] {
+        std::fflush(stdout);
+        std::fputs("input script ended\n", stderr);
+        std::exit(3);
+      }) {}
+
+}  // namespace pc::detail

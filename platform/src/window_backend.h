@@ -1,0 +1,14 @@
+// The interactive PC: the terminal in text mode, an SDL2 window in graphics
+// mode.
+#pragma once
+
+#include <memory>
+
+#include "backend.h"
+#include "pc/machine.h"
+
+namespace pc::detail {
+
+std::unique_ptr<Backend> MakeWindowBackend(const MachineOptions& options);
+
+}  // namespace pc::detail
