@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "pc/screen.h"
+
 namespace mozaiq {
 
-using Shade = std::uint8_t;                    // 0 lightest .. 3 darkest
+using Shade = std::uint8_t;                        // 0 lightest .. 3 darkest
 using Tile = std::array<std::array<Shade, 8>, 8>;  // [row y][column x]
 
 enum class Button { Left, Right };
@@ -16,10 +18,12 @@ enum class Button { Left, Right };
 struct CanvasCell {
   int column = -1;  // outside 0..7: none
   int row = -1;
+  bool operator==(const CanvasCell&) const = default;
 };
+inline constexpr CanvasCell kNoCanvasCell{};
 
-// Positions no map cell can take: after start-up or a left press that hits
-// neither the canvas nor the map view, and after a keyboard tile change.
+// Positions no map cell can take: one after start-up or a left press that
+// hits neither the canvas nor the map view, one after a keyboard tile change.
 inline constexpr std::int64_t kNoMapIndex = -1;
 inline constexpr std::int64_t kNoMapIndexKeyboard = -2;
 
@@ -36,6 +40,8 @@ struct EditorState {
   int LeftShade = 3;
   int RightShade = 0;
   std::optional<Tile> TileClipboard;
+  // The map, row by row; it grows and shrinks with the cell and column
+  // commands. Positions past its end read as tile 0 and ignore writes.
   std::vector<std::uint8_t> MapCells;
   std::int32_t MapMemorySize = 16384;
   std::int32_t MapWidth = 32;
@@ -52,8 +58,21 @@ struct EditorState {
   int PreviousMouseX = 0;
   int PreviousMouseY = 0;
 
-  // --- Menus (file menu and map menu) ---
-  int SelectedTileMode = 0;  // 0: whole-set tile transfers; 1: from / up to SelectedTile
+  // Overlays: the pointer image, the outside-map block, and the saved
+  // screen under the pointer and under the selection box.
+  pc::Block PointerSprite;
+  pc::Block OutsideBlock;
+  pc::Block PointerBackground;
+  pc::Block BoxBackground;
+  int BoxX = 5;
+  int BoxY = 65;
+  // Set by RedrawMapView: the main loop prints both hover numbers this pass.
+  bool HoverReadoutPending = false;
+  // Windows count the blink in time: the clock at the last count.
+  std::uint64_t BlinkClock = 0;
+
+  // ---- Menus: fields of the file and map menus (kept by the menu code) ----
+  int SelectedTileMode = 0;          // 0: whole-set tile transfers; 1: from / up to SelectedTile
   std::int32_t PendingMapWidth = 0;  // kept by ChangeMapDims between uses
   std::int32_t PendingMapHeight = 0;
 };

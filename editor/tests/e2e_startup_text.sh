@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The start-up text as a non-terminal stdout receives it, for three command
+# lines.
+set -euo pipefail
+bin=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+printf 'key Enter\nkey Esc\n' >"$dir/script"
+
+expect() {
+  local expected=$1
+  shift
+  local actual
+  actual=$(MOZAIQ_INPUT="$dir/script" "$bin" "$@" </dev/null; printf x)
+  if [ "$actual" != "${expected}x" ]; then
+    echo "command line: $*" >&2
+    diff <(printf '%s' "$expected") <(printf '%s' "${actual%x}") >&2 || true
+    exit 1
+  fi
+}
+
+head=$'MOZAIQ v0.09\n\nInitializing...\nMouse found and initialized\n'
+tail=$'\n\nPress Any Key to Begin.\n'
+expect "${head}Allocating Map Memory... 16384${tail}"
+expect "${head}Allocating Map Memory... 100${tail}" 100.9
+expect "${head}Memory request too large...  Defaulting to 64738!
+Allocating Map Memory... 64738${tail}" 64739
+expect "${head}Allocating Map Memory... 16384${tail}" -5
