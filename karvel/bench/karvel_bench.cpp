@@ -1,0 +1,183 @@
+// KARVEL speed and memory: a whole 256x256 256-colour conversion, the
+// de-duplication's worst case, LZW decoding, and the peak memory of a run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "decoder.h"
+#include "gif_writer.h"
+#include "karvel.h"
+
+namespace {
+
+using karvel_test::Bytes;
+
+// 256x256 pixels: noise over 256 colours (every tile distinct, the stream
+// barely compresses) or smooth bands (long LZW strings).
+Bytes noisePixels() {
+  std::mt19937 random(7);
+  Bytes pixels(65536);
+  for (auto& pixel : pixels) {
+    pixel = static_cast<std::uint8_t>(random());
+  }
+  return pixels;
+}
+
+Bytes bandPixels() {
+  Bytes pixels(65536);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      pixels[y * 256 + x] = static_cast<std::uint8_t>((x / 16 + y / 8) % 256);
+    }
+  }
+  return pixels;
+}
+
+std::ostringstream transcript;
+
+void startRun(Bytes& gif) {
+  transcript.str("");
+  karvel::consoleOut = &transcript;
+  karvel::resetState();
+  karvel::reserveBuffers();
+  karvel::pictureFilePtr = fmemopen(gif.data(), gif.size(), "rb");
+}
+
+void endRun() {
+  std::fclose(karvel::pictureFilePtr);
+  karvel::pictureFilePtr = nullptr;
+}
+
+void BM_ConversionStages(benchmark::State& state) {
+  Bytes gif = karvel_test::encodeGif(256, 256, 256, noisePixels());
+  for (auto _ : state) {
+    startRun(gif);
+    karvel::readHeaderInformation();
+    karvel::decoder(karvel::imageWidth);
+    karvel::generateSNESData();
+    karvel::optimiseMap();
+    endRun();
+    benchmark::DoNotOptimize(karvel::optimisedMapData.data());
+  }
+}
+BENCHMARK(BM_ConversionStages)->Unit(benchmark::kMillisecond);
+
+// The whole run with its files: prompts answered, three files written.
+void BM_WholeRun(benchmark::State& state) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("karvel-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const Bytes gif = karvel_test::encodeGif(256, 256, 256, noisePixels());
+  std::ofstream(folder / "PIC.GIF", std::ios::binary)
+      .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+  std::string name = "karvel";
+  char* argv[] = {name.data(), nullptr};
+  const std::string answers = (folder / "PIC.GIF").string() + " . . .";
+  for (auto _ : state) {
+    std::istringstream in(answers);
+    transcript.str("");
+    karvel::consoleIn = &in;
+    karvel::consoleOut = &transcript;
+    if (karvel::main(1, argv) != 0) {
+      state.SkipWithError("the run failed");
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+
+// 1024 distinct tiles that no mirror matches: every pair is tested.
+void BM_OptimiseMapDistinct(benchmark::State& state) {
+  Bytes gif = karvel_test::encodeGif(256, 256, 256, noisePixels());
+  startRun(gif);
+  karvel::readHeaderInformation();
+  karvel::decoder(karvel::imageWidth);
+  endRun();
+  karvel::generateSNESData();
+  for (auto _ : state) {
+    for (int i = 0; i < karvel::kMapCells; ++i) {
+      karvel::mapData[i] = static_cast<std::int16_t>(i);
+      karvel::optimisedFlipData[i] = {0, 0};
+    }
+    transcript.str("");
+    karvel::optimiseMap();
+    benchmark::DoNotOptimize(karvel::optimisedMapData.data());
+  }
+}
+BENCHMARK(BM_OptimiseMapDistinct)->Unit(benchmark::kMicrosecond);
+
+void decode(benchmark::State& state, const Bytes& pixels) {
+  Bytes gif = karvel_test::encodeGif(256, 256, 256, pixels);
+  for (auto _ : state) {
+    startRun(gif);
+    karvel::readHeaderInformation();
+    karvel::decoder(karvel::imageWidth);
+    endRun();
+    benchmark::DoNotOptimize(karvel::displayImage.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 65536);
+}
+
+void BM_LzwDecodeNoise(benchmark::State& state) {
+  decode(state, noisePixels());
+}
+void BM_LzwDecodeBands(benchmark::State& state) {
+  decode(state, bandPixels());
+}
+BENCHMARK(BM_LzwDecodeNoise)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzwDecodeBands)->Unit(benchmark::kMicrosecond);
+
+// The karvel program converting a 256x256 256-colour picture, run as a child
+// process; its peak resident memory in KiB.
+void BM_PeakMemoryOfRun(benchmark::State& state) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("karvel-rss-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const Bytes gif = karvel_test::encodeGif(256, 256, 256, noisePixels());
+  std::ofstream(folder / "PIC.GIF", std::ios::binary)
+      .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+  const std::string answers = (folder / "PIC.GIF").string() + " . . .\n";
+  long peak = 0;
+  for (auto _ : state) {
+    int input[2];
+    if (pipe(input) != 0) {
+      state.SkipWithError("no pipe");
+      break;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(input[0], 0);
+      close(input[0]);
+      close(input[1]);
+      std::freopen("/dev/null", "w", stdout);
+      execl(KARVEL_BINARY, "karvel", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(input[0]);
+    if (write(input[1], answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) {
+      state.SkipWithError("cannot feed the run");
+    }
+    close(input[1]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the run failed");
+    }
+    peak = std::max(peak, usage.ru_maxrss);
+  }
+  state.counters["maxrss_KiB"] = static_cast<double>(peak);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PeakMemoryOfRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,26 @@
+// Text in and out of KARVEL: prompts and messages on consoleOut, white-space
+// delimited answers from consoleIn.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace karvel {
+
+void print(std::string_view text);
+// Prints a message that makes the run fail (exit status 1).
+void printError(std::string_view text);
+
+// Prints the prompt and reads the next word; nothing at the end of input.
+// A word longer than kMaxNameLength is cut one character past that length,
+// so that it still reads as too long.
+std::optional<std::string> askWord(std::string_view prompt);
+
+enum class NumberAnswer { kNumber, kNotANumber, kInputEnded };
+// Prints the prompt and reads a decimal number as "%d" does: white space,
+// an optional sign, digits. When no digit follows, the word stays in the
+// input. The value saturates far beyond the int16 range.
+NumberAnswer askNumber(std::string_view prompt, long& value);
+
+}  // namespace karvel

@@ -1,0 +1,88 @@
+// The GIF87a signature, screen descriptor, global colour table and image
+// descriptor, and the byte reader the decoder uses too.
+#include <algorithm>
+#include <new>
+#include <string_view>
+
+#include "console.h"
+#include "karvel.h"
+
+namespace karvel {
+
+namespace {
+
+constexpr std::string_view kSignature = "GIF87a";
+constexpr std::uint8_t kGlobalTableFlag = 0x80;
+constexpr std::uint8_t kTableSizeField = 0x07;
+
+bool readSignature() {
+  std::array<char, 6> signature{};
+  const std::size_t got = std::fread(signature.data(), 1, signature.size(), pictureFilePtr);
+  return got == signature.size() && std::string_view(signature.data(), got) == kSignature;
+}
+
+Buffer reserveColours() {
+  try {
+    return std::make_unique<std::uint8_t[]>(numColours);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+bool readColourTable() {
+  red = reserveColours();
+  green = reserveColours();
+  blue = reserveColours();
+  if (!red || !green || !blue) {
+    printError("Error: allocating colour table memory\n");
+    return false;
+  }
+  for (int i = 0; i < numColours; ++i) {
+    red[i] = static_cast<std::uint8_t>(get_byte());
+    green[i] = static_cast<std::uint8_t>(get_byte());
+    blue[i] = static_cast<std::uint8_t>(get_byte());
+  }
+  return true;
+}
+
+}  // namespace
+
+int get_byte() {
+  const int c = getc_unlocked(pictureFilePtr);
+  return c == EOF ? 0 : c;
+}
+
+std::uint16_t get_word() {
+  const int low = get_byte();
+  return static_cast<std::uint16_t>(low + 256 * get_byte());
+}
+
+std::int16_t readHeaderInformation() {
+  if (!readSignature()) {
+    printError("ERROR : not a GIF file\n");
+    return 0;
+  }
+  get_word();
+  get_word();
+  const int flags = get_byte();
+  numColours = static_cast<std::uint16_t>(1 << ((flags & kTableSizeField) + 1));
+  if (numColours != 16 && numColours != 256) {
+    printError("ERROR : this is not a 16 or 256 colour image\n");
+    return 0;
+  }
+  bytesPerChar = numColours == 16 ? 32 : 64;
+  get_byte();
+  get_byte();
+  if ((flags & kGlobalTableFlag) != 0 && !readColourTable()) {
+    return 0;
+  }
+  get_byte();
+  leftOffset = get_word();
+  topOffset = get_word();
+  imageWidth = get_word();
+  imageHeight = get_word();
+  get_byte();
+  return 1;
+}
+
+}  // namespace karvel

@@ -1,0 +1,5 @@
+#include "karvel.h"
+
+int main(int argc, char** argv) {
+  return karvel::main(argc, argv);
+}

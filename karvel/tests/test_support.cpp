@@ -1,0 +1,204 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "decoder.h"
+#include "karvel.h"
+
+namespace karvel_test {
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "karvel-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a temporary folder");
+  }
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+Bytes readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << path;
+    return {};
+  }
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) {
+    ADD_FAILURE() << "cannot write " << path;
+  }
+}
+
+int shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool haveTool(const std::string& tool) {
+  return shell("command -v " + tool + " >/dev/null 2>&1") == 0;
+}
+
+Picture readPpm(const fs::path& path) {
+  const Bytes bytes = readFile(path);
+  std::string text(bytes.begin(), bytes.end());
+  std::istringstream in(text);
+  std::string magic;
+  Picture picture;
+  int maxValue = 0;
+  in >> magic >> picture.width >> picture.height >> maxValue;
+  in.get();
+  if (magic != "P6" || maxValue != 255) {
+    ADD_FAILURE() << path << " is not an 8-bit binary PPM";
+    return {};
+  }
+  const std::size_t start = static_cast<std::size_t>(in.tellg());
+  picture.rgb.assign(bytes.begin() + std::ptrdiff_t(start), bytes.end());
+  EXPECT_EQ(picture.rgb.size(), 3u * picture.width * picture.height) << path;
+  return picture;
+}
+
+void writePpm(const fs::path& path, const Picture& picture) {
+  const std::string header =
+      "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+  Bytes bytes(header.begin(), header.end());
+  bytes.insert(bytes.end(), picture.rgb.begin(), picture.rgb.end());
+  writeFile(path, bytes);
+}
+
+namespace {
+
+std::vector<std::array<std::uint8_t, 3>> distinctColours(int colours, std::mt19937& random) {
+  std::vector<std::array<std::uint8_t, 3>> palette;
+  std::map<std::array<std::uint8_t, 3>, bool> seen;
+  while (int(palette.size()) < colours) {
+    const std::array<std::uint8_t, 3> colour = {std::uint8_t(random()), std::uint8_t(random()),
+                                                std::uint8_t(random())};
+    if (!seen[colour]) {
+      seen[colour] = true;
+      palette.push_back(colour);
+    }
+  }
+  return palette;
+}
+
+Picture paint(int width, int height, const std::vector<std::array<std::uint8_t, 3>>& palette,
+              const std::vector<int>& indices) {
+  Picture picture{width, height, {}};
+  for (int index : indices) {
+    picture.rgb.insert(picture.rgb.end(), palette[index].begin(), palette[index].end());
+  }
+  return picture;
+}
+
+}  // namespace
+
+Picture randomPicture(int width, int height, int colours, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto palette = distinctColours(colours, random);
+  std::vector<int> indices(std::size_t(width) * height);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    indices[i] = i < std::size_t(colours) ? int(i) : int(random() % colours);
+  }
+  return paint(width, height, palette, indices);
+}
+
+Picture tiledPicture(int width, int height, int colours, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto palette = distinctColours(colours, random);
+  std::vector<std::array<int, 64>> patterns(6);
+  for (auto& pattern : patterns) {
+    for (int& pixel : pattern) {
+      pixel = int(random() % colours);
+    }
+  }
+  std::vector<int> indices(std::size_t(width) * height);
+  for (int ty = 0; ty * 8 < height; ++ty) {
+    for (int tx = 0; tx * 8 < width; ++tx) {
+      const auto& pattern = patterns[random() % patterns.size()];
+      const unsigned mirror = random() % 4;
+      for (int y = 0; y < 8 && ty * 8 + y < height; ++y) {
+        for (int x = 0; x < 8 && tx * 8 + x < width; ++x) {
+          const int sx = (mirror & 1) ? 7 - x : x;
+          const int sy = (mirror & 2) ? 7 - y : y;
+          indices[std::size_t(ty * 8 + y) * width + tx * 8 + x] = pattern[sy * 8 + sx];
+        }
+      }
+    }
+  }
+  for (int i = 0; i < colours && i < int(indices.size()); ++i) {
+    indices[i] = i;
+  }
+  return paint(width, height, palette, indices);
+}
+
+Picture decodeWithNetpbm(const fs::path& gif) {
+  const fs::path ppm = fs::path(gif).replace_extension(".ref.ppm");
+  EXPECT_EQ(shell("giftopnm " + gif.string() + " | pamtopnm > " + ppm.string() + " 2>/dev/null"),
+            0);
+  return readPpm(ppm);
+}
+
+Decoded decodeGif(const Bytes& gif) {
+  Decoded decoded;
+  std::ostringstream transcript;
+  karvel::consoleOut = &transcript;
+  karvel::resetState();
+  EXPECT_TRUE(karvel::reserveBuffers());
+  Bytes copy = gif;
+  std::FILE* file =
+      gif.empty() ? std::fopen("/dev/null", "rb") : fmemopen(copy.data(), copy.size(), "rb");
+  karvel::pictureFilePtr = file;
+  decoded.status = karvel::readHeaderInformation();
+  if (decoded.status == 1) {
+    decoded.decoderStatus = karvel::decoder(karvel::imageWidth);
+  }
+  std::fclose(file);
+  karvel::pictureFilePtr = nullptr;
+  decoded.image.assign(karvel::displayImage.get(),
+                       karvel::displayImage.get() + karvel::kBufferSize);
+  if (karvel::red) {
+    decoded.red.assign(karvel::red.get(), karvel::red.get() + karvel::numColours);
+    decoded.green.assign(karvel::green.get(), karvel::green.get() + karvel::numColours);
+    decoded.blue.assign(karvel::blue.get(), karvel::blue.get() + karvel::numColours);
+  }
+  decoded.transcript = transcript.str();
+  karvel::consoleOut = &std::cout;
+  return decoded;
+}
+
+Run runKarvel(const std::vector<std::string>& options, const std::string& answers) {
+  std::vector<std::string> words = {"karvel"};
+  words.insert(words.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  std::istringstream in(answers);
+  std::ostringstream out;
+  karvel::consoleIn = &in;
+  karvel::consoleOut = &out;
+  Run run;
+  run.status = karvel::main(int(words.size()), argv.data());
+  run.transcript = out.str();
+  karvel::consoleIn = &std::cin;
+  karvel::consoleOut = &std::cout;
+  return run;
+}
+
+}  // namespace karvel_test

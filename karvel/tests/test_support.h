@@ -1,0 +1,73 @@
+// Shared fixtures of the KARVEL tests: temporary folders, pictures made and
+// read back by netpbm and ImageMagick, crafted GIF streams, and KARVEL runs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gif_writer.h"
+
+namespace karvel_test {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+Bytes readFile(const fs::path& path);
+void writeFile(const fs::path& path, const Bytes& bytes);
+
+// Runs a shell command; its exit status.
+int shell(const std::string& command);
+bool haveTool(const std::string& tool);
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  Bytes rgb;  // 3 bytes a pixel, row by row
+  const std::uint8_t* at(int x, int y) const { return &rgb[3 * (std::size_t(y) * width + x)]; }
+};
+
+Picture readPpm(const fs::path& path);
+void writePpm(const fs::path& path, const Picture& picture);
+
+// Random pixels over `colours` distinct colours, every colour used.
+Picture randomPicture(int width, int height, int colours, unsigned seed);
+// Tiles drawn from a few patterns, many repeated or mirrored, over `colours`
+// colours: a picture that the de-duplication shrinks.
+Picture tiledPicture(int width, int height, int colours, unsigned seed);
+
+// A GIF decoded by giftopnm.
+Picture decodeWithNetpbm(const fs::path& gif);
+
+struct Decoded {
+  int status = 0;          // readHeaderInformation's result
+  int decoderStatus = 0;   // decoder's result
+  Bytes image;             // displayImage, 65536 bytes
+  Bytes red, green, blue;  // the colour table, empty when none
+  std::string transcript;
+};
+// The header reader and the decoder over the bytes of a GIF file.
+Decoded decodeGif(const Bytes& gif);
+
+struct Run {
+  int status = 0;
+  std::string transcript;
+};
+// A whole KARVEL run in this process with `answers` on its input.
+Run runKarvel(const std::vector<std::string>& options, const std::string& answers);
+
+}  // namespace karvel_test
