@@ -1,6 +1,8 @@
 #include "text_field.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace mozaiq {
 namespace {
@@ -168,6 +170,84 @@ std::string FieldResult(std::string_view text, int resultFormat) {
 
 CursorLines FieldCursorLines(bool insert) {
   return insert ? CursorLines{3, 7} : CursorLines{6, 7};
+}
+
+namespace {
+
+// The field on the screen, with the cell under its cursor saved while the
+// cursor covers it.
+class FieldView {
+ public:
+  FieldView(PcAdapter& pc, int row, int column) : pc_(pc), row_(row), column_(column) {}
+  FieldView(const FieldView&) = delete;
+  FieldView& operator=(const FieldView&) = delete;
+  ~FieldView() { HideCursor(); }
+
+  void Show(const FieldState& field) {
+    HideCursor();
+    pc_.PrintText(row_, column_, field.text);
+    ShowCursor(field);
+  }
+
+ private:
+  void ShowCursor(const FieldState& field) {
+    cursorX_ = 8 * (column_ + field.cursor - 2);
+    cursorY_ = 8 * (row_ - 1);
+    under_ = pc_.SaveBlock(cursorX_, cursorY_, cursorX_ + 7, cursorY_ + 7);
+    const CursorLines lines = FieldCursorLines(field.insert);
+    for (int line = lines.first; line <= lines.last; ++line) {
+      pc_.Line(cursorX_, cursorY_ + line, cursorX_ + 7, cursorY_ + line, pc_.TextColour());
+    }
+    cursorShown_ = true;
+  }
+
+  void HideCursor() {
+    if (cursorShown_) {
+      pc_.PutBlock(cursorX_, cursorY_, under_);
+      cursorShown_ = false;
+    }
+  }
+
+  PcAdapter& pc_;
+  int row_;
+  int column_;
+  bool cursorShown_ = false;
+  int cursorX_ = 0;
+  int cursorY_ = 0;
+  pc::Block under_;
+};
+
+}  // namespace
+
+std::string EditField(PcAdapter& pc, int row, int column, std::string& text, int colour,
+                      std::string_view allowed, int resultFormat, int exitWhenFull, int caseMode) {
+  pc.SetTextColour(colour);
+  FieldState field(text);
+  FieldView view(pc, row, column);
+  view.Show(field);
+  for (;;) {
+    const FieldStep step = ApplyFieldKey(field, PollKey(pc), allowed, exitWhenFull, caseMode);
+    text = field.text;
+    view.Show(field);
+    if (step == FieldStep::Escape) {
+      return std::string(1, kEscape);
+    }
+    if (step == FieldStep::Enter) {
+      return FieldResult(text, resultFormat);
+    }
+  }
+}
+
+std::string PollKey(PcAdapter& pc) {
+  for (;;) {
+    std::string key = pc.ReadKeyNoWait();
+    if (!key.empty()) {
+      return key;
+    }
+    if (!pc.Scripted()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
 }
 
 }  // namespace mozaiq

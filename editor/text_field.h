@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "pc_adapter.h"
+
 namespace mozaiq {
 
 inline constexpr int kExitWhenFull = 2;
@@ -40,5 +42,15 @@ struct CursorLines {
   int last;
 };
 CursorLines FieldCursorLines(bool insert);
+
+// Edits text in place in a field of its width at (row, column) of the text
+// grid, in colour, which stays the text colour afterwards. The cursor shows
+// as an underline in overwrite mode and a taller block in insert mode.
+// Returns "\x1b" for Esc, otherwise the result in resultFormat.
+std::string EditField(PcAdapter& pc, int row, int column, std::string& text, int colour,
+                      std::string_view allowed, int resultFormat, int exitWhenFull, int caseMode);
+
+// Polls the keyboard until a key arrives; in a window it rests between polls.
+std::string PollKey(PcAdapter& pc);
 
 }  // namespace mozaiq

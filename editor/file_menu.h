@@ -1,0 +1,42 @@
+// The file menu over the map view, the panel both menus draw on, and the
+// existence test of the file dialogs.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "editor_state.h"
+#include "pc_adapter.h"
+
+namespace mozaiq {
+
+// Text row and column of the panel's first full cell.
+inline constexpr int MenuRow = 2;
+inline constexpr int MenuColumn = 20;
+inline constexpr int kMenuColour = 7;    // menu lines, dialog titles and labels
+inline constexpr int kFieldColour = 15;  // input fields and the messages after them
+
+// Key "f" of the main loop. Returns when the user leaves the menu with "e",
+// Esc or Enter, after the editing screen was redrawn.
+void FileMenu(EditorState& state, PcAdapter& pc);
+
+// Paints the map view's cell area with index 0, one line per pixel row.
+void ClearPanel(PcAdapter& pc);
+
+// The file can be opened for reading and holds at least one byte.
+bool FileExists(std::string_view name);
+
+struct MenuLine {
+  int row;
+  std::string_view text;
+};
+
+// A menu loop shared by both menus: hides the overlays, draws the lines in
+// colour 7 and polls the keyboard. `act` runs the dialog of a key and says
+// whether there was one; the menu is then drawn again. "e", Esc and Enter
+// leave with RefreshTileView and RedrawMapView.
+void RunMenu(EditorState& state, PcAdapter& pc, std::span<const MenuLine> lines,
+             const std::function<bool(std::string_view key)>& act);
+
+}  // namespace mozaiq

@@ -1,0 +1,125 @@
+#include "file_menu_dialogs.h"
+
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#include "asm_source.h"
+#include "file_menu.h"
+#include "main_loop.h"
+#include "map_file.h"
+#include "pc/dos_file.h"
+#include "text_field.h"
+#include "tile_file.h"
+#include "tile_set.h"
+
+namespace mozaiq {
+namespace {
+
+constexpr int kLabelRow = 4;
+constexpr int kFieldColumn = 26;
+constexpr int kProgressRow = 10;
+constexpr int kMessageRow = 12;
+constexpr int kQuestionRow = 14;
+
+using Transfer = std::function<bool(pc::dos::SafeWriter&)>;
+
+// Title and label in colour 7, then the name field; leaves colour 15.
+std::string AskFileName(PcAdapter& pc, std::string_view title, std::string_view label) {
+  pc.SetTextColour(kMenuColour);
+  pc.PrintText(MenuRow, MenuColumn, title);
+  pc.PrintText(kLabelRow, MenuColumn, label);
+  std::string FileName(kFileNameWidth, ' ');
+  EditField(pc, kLabelRow, kFieldColumn, FileName, kFieldColour, "", 6, 1, kCaseUpper);
+  return TypedFileName(FileName);
+}
+
+void ShowMessageAndWait(EditorState& state, PcAdapter& pc, std::string_view message) {
+  pc.PrintText(kMessageRow, MenuColumn, message);
+  WaitKeyOrClick(state, pc);
+}
+
+// Asks for a name, then opens the file for a load; nothing when the file is
+// absent, unreadable or empty, after "File Not Found." was shown.
+std::optional<pc::dos::InputFile> OpenForLoad(EditorState& state, PcAdapter& pc,
+                                              std::string_view title, std::string_view label) {
+  const std::string name = AskFileName(pc, title, label);
+  pc.PrintText(kProgressRow, MenuColumn, "Loading...");
+  if (!FileExists(name)) {
+    ShowMessageAndWait(state, pc, "File Not Found.");
+    return std::nullopt;
+  }
+  return pc::dos::InputFile(name);
+}
+
+// Asks for a name and, unless none was given or the user declines to
+// replace an existing file, writes it through a temporary file.
+void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::string_view label,
+                const Transfer& transfer) {
+  const std::string name = AskFileName(pc, title, label);
+  if (name.empty()) {
+    return;
+  }
+  pc.PrintText(kProgressRow, MenuColumn, "Saving...");
+  if (FileExists(name)) {
+    pc.PrintText(kMessageRow, MenuColumn, "File Exists!");
+    pc.PrintText(kQuestionRow, MenuColumn, "Overwrite ? (Y/N)");
+    if (WaitKeyOrClick(state, pc) != "y") {
+      return;
+    }
+  }
+  pc::dos::SafeWriter file(name);
+  if (!transfer(file)) {
+    std::cerr << "cannot write " << name << ": " << file.Error() << '\n';
+    ShowMessageAndWait(state, pc, "Save Failed.");
+  }
+}
+
+}  // namespace
+
+std::string TypedFileName(const std::string& FileName) {
+  const std::size_t last = FileName.find_last_not_of(' ');
+  return last == std::string::npos ? std::string() : FileName.substr(0, last + 1);
+}
+
+void TileLoadDialog(EditorState& state, PcAdapter& pc) {
+  auto file = OpenForLoad(state, pc, "Load File:", "TFILE:");
+  if (file) {
+    const int first = FirstTileToLoad(state);
+    ShowTiles(state, pc, first, LoadTiles(state, *file, first));
+  }
+}
+
+void TileSaveDialog(EditorState& state, PcAdapter& pc) {
+  SaveDialog(state, pc, "Save File:", "TFILE:", [&](pc::dos::SafeWriter& file) {
+    return SaveTiles(state, file, TileCountToSave(state));
+  });
+}
+
+void TileAsmDialog(EditorState& state, PcAdapter& pc) {
+  SaveDialog(state, pc, "Save Tasm File:", "TFILE:", [&](pc::dos::SafeWriter& file) {
+    return SaveTilesAsm(state, file);
+  });
+}
+
+void MapLoadDialog(EditorState& state, PcAdapter& pc) {
+  auto file = OpenForLoad(state, pc, "Load Map File:", "MFILE:");
+  if (file) {
+    LoadMap(state, *file);
+  }
+}
+
+void MapSaveDialog(EditorState& state, PcAdapter& pc) {
+  SaveDialog(state, pc, "Save Map File:", "MFILE:", [&](pc::dos::SafeWriter& file) {
+    return SaveMap(state, file);
+  });
+}
+
+void MapAsmDialog(EditorState& state, PcAdapter& pc) {
+  SaveDialog(state, pc, "Save TMap File:", "MFILE:", [&](pc::dos::SafeWriter& file) {
+    return SaveMapAsm(state, file);
+  });
+}
+
+}  // namespace mozaiq

@@ -1,0 +1,91 @@
+#include "map_menu.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "file_menu.h"
+#include "map_commands.h"
+#include "number_text.h"
+#include "text_field.h"
+
+namespace mozaiq {
+namespace {
+
+constexpr std::array<MenuLine, 4> kMapMenuLines = {{
+    {2, "1. Add Core Value"},
+    {4, "2. Change Map Dims "},
+    {6, "3. Goto X,Y"},
+    {16, "E)xit"},
+}};
+
+constexpr int kCoreValueWidth = 4;
+constexpr int kDimensionWidth = 8;
+constexpr int kDimensionColumn = 27;
+constexpr double kLargestCoreValue = 255;
+
+// The number typed into a blank field of the given width.
+double AskNumber(PcAdapter& pc, int row, int column, int width) {
+  std::string text(static_cast<std::size_t>(width), ' ');
+  EditField(pc, row, column, text, kFieldColour, "", 6, 1, kCaseUpper);
+  return ReadNumber(text);
+}
+
+void AskDimension(PcAdapter& pc, int row, std::string_view label, std::int32_t& pending) {
+  pc.SetTextColour(kMenuColour);
+  pc.PrintText(row, MenuColumn, label);
+  const double value = AskNumber(pc, row, kDimensionColumn, kDimensionWidth);
+  pc.SetTextColour(kMenuColour);
+  if (value > 0) {
+    pending = WholePart(value);
+  }
+}
+
+bool RunMapDialog(EditorState& state, PcAdapter& pc, std::string_view key) {
+  if (key == "1") {
+    ClearPanel(pc);
+    CoreValueDialog(state, pc);
+    return true;
+  }
+  if (key == "2") {
+    ClearPanel(pc);
+    ChangeMapDims(state, pc);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void MapMenu(EditorState& state, PcAdapter& pc) {
+  RunMenu(state, pc, kMapMenuLines,
+          [&](std::string_view key) { return RunMapDialog(state, pc, key); });
+}
+
+void CoreValueDialog(EditorState& state, PcAdapter& pc) {
+  pc.SetTextColour(kMenuColour);
+  pc.PrintText(MenuRow, MenuColumn, "Change Core:");
+  pc.PrintText(4, MenuColumn, "(+/-):");
+  const double value = AskNumber(pc, 4, 26, kCoreValueWidth);
+  pc.PrintText(10, MenuColumn, "Changing...");
+  if (std::fabs(value) > kLargestCoreValue) {
+    return;
+  }
+  AddCoreValue(state, value);
+}
+
+void ChangeMapDims(EditorState& state, PcAdapter& pc) {
+  pc.SetTextColour(kMenuColour);
+  pc.PrintText(MenuRow, MenuColumn, "Map Width/Height:");
+  AskDimension(pc, 4, "WIDTH :", state.PendingMapWidth);
+  AskDimension(pc, 6, "HEIGHT:", state.PendingMapHeight);
+  if (std::int64_t{state.PendingMapWidth} * state.PendingMapHeight > state.MapMemorySize) {
+    return;
+  }
+  state.MapWidth = state.PendingMapWidth;
+  state.MapHeight = state.PendingMapHeight;
+  state.MapScrollX = 0;
+  state.MapScrollY = 0;
+}
+
+}  // namespace mozaiq
