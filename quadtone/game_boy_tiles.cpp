@@ -1,0 +1,115 @@
+#include "game_boy_tiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quadtone {
+
+namespace {
+
+// Finds stored tiles by their bytes. The stored tiles are all distinct, so
+// the one equal entry is also the first equal one.
+class TileIndex {
+ public:
+  // The entry equal to `tile`, or -1 after reserving its slot for `entry`.
+  int FindOrAdd(const Tile& tile, int entry, const std::array<Tile, kMaxStoredTiles>& set) {
+    std::uint64_t words[2];
+    std::memcpy(words, tile.data(), sizeof words);
+    std::size_t slot = Hash(words[0], words[1]);
+    while (slots_[slot] >= 0) {
+      if (set[slots_[slot]] == tile) {
+        return slots_[slot];
+      }
+      slot = (slot + 1) % kSlots;
+    }
+    slots_[slot] = static_cast<std::int16_t>(entry);
+    return -1;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 1024;  // well over twice the largest set
+
+  static std::size_t Hash(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t mixed = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
+    return static_cast<std::size_t>((mixed ^ (mixed >> 29)) % kSlots);
+  }
+
+  std::array<std::int16_t, kSlots> slots_ = MakeEmpty();
+
+  static std::array<std::int16_t, kSlots> MakeEmpty() {
+    std::array<std::int16_t, kSlots> slots;
+    slots.fill(-1);
+    return slots;
+  }
+};
+
+void OptimiseTiles(RunRecord& record) {
+  std::array<Tile, kMaxStoredTiles> set{};
+  TileIndex index;
+  index.FindOrAdd(set[0], 0, set);
+  int last = 0;
+  int tx = 0, ty = 0;
+  for (int t = 0; t < record.TileCount; ++t) {
+    const Tile& tile = record.TileData[t];
+    const int match = index.FindOrAdd(tile, last + 1, set);
+    if (match >= 0) {
+      record.TileMap[tx][ty] = static_cast<std::uint8_t>(match);
+    } else {
+      ++last;
+      set[last] = tile;
+      record.TileMap[tx][ty] = static_cast<std::uint8_t>(last);
+    }
+    if (++tx == record.MapColumns) {
+      tx = 0;
+      ++ty;
+    }
+  }
+  std::copy(set.begin(), set.begin() + last + 1, record.TileData.begin());
+  record.TileCount = static_cast<std::uint16_t>(last + 1);
+}
+
+}  // namespace
+
+void SetGridSize(RunRecord& record) {
+  const Selection& s = record.Selection;
+  record.MapColumns = static_cast<std::uint16_t>(s.right / 8 - s.left / 8 + 1);
+  record.MapRows = static_cast<std::uint16_t>(s.bottom / 8 - s.top / 8 + 1);
+}
+
+Tile EncodeTile(ConstCanvas canvas, int x0, int y0) {
+  Tile tile{};
+  for (int y = 0; y < 8; ++y) {
+    const std::uint8_t* row = canvas.data() + (y0 + y) * kCanvasWidth + x0;
+    std::uint8_t low = 0, high = 0;
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t shade = row[x];
+      const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> x);
+      if (shade == 0 || shade == 2) {
+        low |= bit;
+      }
+      if (shade == 0 || shade == 1) {
+        high |= bit;
+      }
+    }
+    tile[2 * y] = low;
+    tile[2 * y + 1] = high;
+  }
+  return tile;
+}
+
+void BuildTiles(RunRecord& record, ConstCanvas canvas) {
+  const int columns = record.MapColumns, rows = record.MapRows;
+  for (int ty = 0; ty < rows; ++ty) {
+    for (int tx = 0; tx < columns; ++tx) {
+      const int number = ty * columns + tx;
+      record.TileData[number] = EncodeTile(canvas, 8 * tx, 8 * ty);
+      record.TileMap[tx][ty] = static_cast<std::uint8_t>(number);
+    }
+  }
+  record.TileCount = static_cast<std::uint16_t>(columns * rows);
+  if (record.ConversionMode == ConversionMode::Optimise) {
+    OptimiseTiles(record);
+  }
+}
+
+}  // namespace quadtone

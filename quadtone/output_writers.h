@@ -1,0 +1,22 @@
+// The tile data file and the optional tile map file, as raw bytes, RGBDS or
+// TASM assembler source, or GBDK C source.
+#pragma once
+
+#include <string>
+
+#include "run_record.h"
+
+namespace quadtone {
+
+inline constexpr std::string_view kBanner = "QUADTONE v2.14";
+
+// The bytes of each file in record.OutputFormat.
+std::string TileFileContents(const RunRecord& record);
+std::string MapFileContents(const RunRecord& record);
+
+// Writes the tile file, then the map file when MapFileName is not empty.
+// Each replaces its target only once complete; a failure throws IoFailure
+// and leaves the target as it was.
+void WriteOutputFiles(const RunRecord& record);
+
+}  // namespace quadtone

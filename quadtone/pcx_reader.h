@@ -1,0 +1,53 @@
+// The PCX reader: an 8-bit, one-plane, run-length encoded picture of at most
+// 320x200 pixels with its 256-colour palette in the last 768 bytes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "pc_adapter.h"
+#include "run_record.h"
+
+namespace quadtone {
+
+enum class ReadStatus : std::uint8_t {
+  ReadOk = 0,
+  NotFound = 1,
+  TooBig = 2,
+  NotEightBit = 3,
+  BadSize = 4,   // Xmax below Xmin or Ymax below Ymin
+  TooShort = 5,  // no room for the header and the palette block
+};
+
+inline constexpr std::size_t kPcxHeaderSize = 128;
+// The marker byte and the 768 palette bytes at the end of the file.
+inline constexpr std::size_t kPcxPaletteBlockSize = 769;
+
+// What follows "Error: " and the file name.
+std::string_view ReadStatusMessage(ReadStatus status);
+
+struct PcxLayout {
+  int width = 0;
+  int height = 0;
+  int line_length = 0;  // the width rounded up to even
+};
+
+// The header tests in order: dimensions, size, depth, then the file length.
+ReadStatus CheckPcxFile(std::span<const std::uint8_t> file, PcxLayout* layout = nullptr);
+
+// Decodes the run-length data between the header and the palette block into
+// the top-left corner of the canvas, rows of `line_length` pixels; whatever
+// would fall below the canvas is dropped. The file must have passed CheckPcxFile.
+void DecodePcxData(std::span<const std::uint8_t> file, int line_length, Canvas canvas);
+
+// The last 768 bytes, each shifted right by 2.
+void ReadPcxPalette(std::span<const std::uint8_t> file, pc::Palette6& palette);
+
+// Reads record.SourceFile. With ReadOk the display is in graphics mode with
+// every palette entry black, the canvas holds the picture, and Palette and
+// PictureBuffer are filled; otherwise the display is untouched. A file that
+// exists but cannot be read throws IoFailure.
+ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc);
+
+}  // namespace quadtone

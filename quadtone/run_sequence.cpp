@@ -1,0 +1,182 @@
+#include "run_sequence.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "game_boy_tiles.h"
+#include "io_failure.h"
+#include "output_writers.h"
+#include "pc/dos_file.h"
+#include "pcx_reader.h"
+#include "screen_steps.h"
+#include "shades.h"
+
+namespace quadtone {
+
+namespace {
+
+constexpr std::string_view kUsage[] = {
+    "Usage: QUADTONE m f source.pcx tiles.dat [tilemap.dat]",
+    "",
+    "where:",
+    "- m (mode) is one of the following:",
+    "  - \"n\" for normal conversion (no tiles optimization)",
+    "    (tilemap.dat is optionnal in normal mode)",
+    "  - \"o\" is for tiles optimization (tilemap.dat is required)",
+    "",
+    "- f (format) is one of the following:",
+    "  - \"b\" for binary output",
+    "  - \"r\" for assembly output (RGBDS format - Rednex GameBoy Development System)",
+    "  - \"t\" for assembly output (TASM format - Table Assembler)",
+    "  - \"d\" for GBDK output (GameBoy Development Kit - C compiler)",
+    "",
+    "source.pcx is your PCX source file (320x200 or less, 8-bit/pixel)",
+    "",
+    "target.dat is your TilesData target file.",
+    "",
+    "tilemap.dat is your TilesMap target file (if applicable).",
+};
+
+void PrintBlockStart(PcAdapter& pc) {
+  pc.PrintLine(kBanner);
+  pc.PrintLine(std::string(75, '~'));
+}
+
+void PrintError(PcAdapter& pc, std::string_view message) {
+  PrintBlockStart(pc);
+  pc.PrintLine("Error: " + std::string(message));
+}
+
+void PrintUsage(PcAdapter& pc) {
+  PrintBlockStart(pc);
+  for (std::string_view line : kUsage) {
+    pc.PrintLine(line);
+  }
+}
+
+std::string SizeOf(const std::string& file, const std::string& shown_name) {
+  const auto size = pc::dos::Size(file);
+  if (!size) {
+    throw IoFailure("cannot measure " + shown_name);
+  }
+  return std::to_string(*size);
+}
+
+void PrintReport(const RunRecord& record, PcAdapter& pc) {
+  const int grid = record.MapColumns * record.MapRows;
+  PrintBlockStart(pc);
+  pc.PrintLine("PCX Source File   : " + record.SourceName + " (" +
+               SizeOf(record.SourceFile, record.SourceName) + " bytes)");
+  pc.PrintLine("Tiles Data File   : " + record.TileFileName + " (" +
+               SizeOf(record.TileFile, record.TileFileName) + " bytes)");
+  if (!record.MapFileName.empty()) {
+    pc.PrintLine("TileMap Data File : " + record.MapFileName + " (" +
+                 SizeOf(record.MapFile, record.MapFileName) + " bytes)");
+  }
+  pc.PrintLine("Target Size       : " + std::to_string(record.MapColumns) + "x" +
+               std::to_string(record.MapRows) + " tiles (" + std::to_string(grid) + " tiles)");
+  // The optimised set may hold one tile more than the grid (the leading
+  // all-zero tile); no tile was optimised away then.
+  const int optimised = std::max(grid - record.TileCount, 0);
+  pc.PrintLine("Number of Tiles   : " + std::to_string(record.TileCount) + " (" +
+               std::to_string(optimised) + " tiles optimized)");
+}
+
+void Convert(RunRecord& record, PcAdapter& pc) {
+  record.PictureBuffer.assign(kCanvasSize, 0);
+  const ReadStatus status = ReadPcx(record, pc);
+  record.ErrorStatus = static_cast<std::uint8_t>(status);
+  if (status != ReadStatus::ReadOk) {
+    PrintError(pc, record.SourceName + std::string(ReadStatusMessage(status)));
+    return;
+  }
+  ShowPicture(record, pc);
+  SelectRegion(record, pc);
+  pc.ReadKey();
+  ConvertToGrey(record, pc.Canvas(), pc);
+  record.LastKey = UpperCase(pc.ReadKey());
+  ApplyDitherKey(record.LastKey, pc.Canvas());
+  DrawRampBar(pc);
+  TuneShades(record, pc);
+  if (record.MapColumns * record.MapRows > kMaxGridTiles) {
+    pc.SetTextMode();
+    PrintError(pc, "Too many tiles (>384).");
+    return;
+  }
+  BuildTiles(record, pc.Canvas());
+  WriteOutputFiles(record);
+  pc.SetTextMode();
+  PrintReport(record, pc);
+}
+
+}  // namespace
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return upper;
+}
+
+bool ReadParameters(const std::vector<std::string>& parameters, RunRecord& record) {
+  auto parameter = [&](std::size_t position) {
+    return position <= parameters.size() ? parameters[position - 1] : std::string();
+  };
+  record.SourceFile = parameter(3);
+  record.TileFile = parameter(4);
+  record.MapFile = parameter(5);
+  record.SourceName = UpperCase(record.SourceFile);
+  record.TileFileName = UpperCase(record.TileFile);
+  record.MapFileName = UpperCase(record.MapFile);
+
+  const std::string format = UpperCase(parameter(2));
+  record.OutputFormat = format == "B"   ? OutputFormat::Binary
+                        : format == "R" ? OutputFormat::Rgbds
+                        : format == "T" ? OutputFormat::Tasm
+                        : format == "D" ? OutputFormat::Gbdk
+                                        : OutputFormat::Unrecognised;
+  const std::string mode = UpperCase(parameter(1));
+  record.ConversionMode = mode == "N"   ? ConversionMode::Normal
+                          : mode == "O" ? ConversionMode::Optimise
+                                        : ConversionMode::Unrecognised;
+  return record.OutputFormat != OutputFormat::Unrecognised &&
+         record.ConversionMode != ConversionMode::Unrecognised;
+}
+
+bool ParametersAccepted(const std::vector<std::string>& parameters, const RunRecord& record) {
+  if (parameters.size() == 4) {
+    return record.SourceName != record.TileFileName;
+  }
+  if (parameters.size() == 5) {
+    return record.SourceName != record.TileFileName &&
+           record.SourceName != record.MapFileName && record.TileFileName != record.MapFileName;
+  }
+  return false;
+}
+
+int RunQuadtone(const std::vector<std::string>& parameters, PcAdapter& pc) {
+  pc.SetCursorShape(6, 7);
+  // The record holds the tile model; keep it off the stack.
+  auto record = std::make_unique<RunRecord>();
+  const bool recognised = parameters.empty() || ReadParameters(parameters, *record);
+  if (!recognised) {
+    record->ErrorStatus = 1;
+  } else if (ParametersAccepted(parameters, *record)) {
+    Convert(*record, pc);
+    record->PictureBuffer = {};
+  } else {
+    PrintUsage(pc);
+  }
+  if (record->OutputFormat == OutputFormat::Unrecognised) {
+    PrintError(pc, "unknown format.");
+  }
+  if (record->ConversionMode == ConversionMode::Unrecognised) {
+    PrintError(pc, "unknown mode.");
+  }
+  return 0;
+}
+
+}  // namespace quadtone

@@ -1,0 +1,139 @@
+#include "screen_steps.h"
+
+#include <algorithm>
+
+#include "game_boy_tiles.h"
+#include "shades.h"
+
+namespace quadtone {
+
+namespace {
+
+// A last key that matches no key.
+const std::string kNoKey(1, '\0');
+
+void RestorePicture(const RunRecord& record, Canvas canvas) {
+  std::copy(record.PictureBuffer.begin(), record.PictureBuffer.end(), canvas.begin());
+}
+
+}  // namespace
+
+void FillRectangle(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      pc.PutPixel(x, y, colour);
+    }
+  }
+}
+
+void RectangleOutline(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  for (int x = x1; x <= x2; ++x) {
+    pc.PutPixel(x, y1, colour);
+  }
+  for (int y = y1; y <= y2; ++y) {
+    pc.PutPixel(x1, y, colour);
+    pc.PutPixel(x2, y, colour);
+  }
+  for (int x = x1; x <= x2; ++x) {
+    pc.PutPixel(x, y2, colour);
+  }
+}
+
+void ShowPicture(const RunRecord& record, PcAdapter& pc) { pc.LoadDisplayPalette(record.Palette); }
+
+bool ApplySelectionKey(std::string_view key, Selection& s) {
+  const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
+  if (key == kKeyHome && s.left + 8 < s.right) {
+    s.right -= 8;
+  } else if (key == kKeyEnd && width < 256 && s.right < 312) {
+    s.right += 8;
+  } else if (key == kKeyPageUp && s.top + 8 < s.bottom) {
+    s.bottom -= 8;
+  } else if (key == kKeyPageDown && height < 200 && s.bottom < 192) {
+    s.bottom += 8;
+  } else if (key == kKeyUp && s.top > 0) {
+    --s.top;
+    --s.bottom;
+  } else if (key == kKeyDown && s.bottom < 199) {
+    ++s.top;
+    ++s.bottom;
+  } else if (key == kKeyLeft && s.left > 0) {
+    --s.left;
+    --s.right;
+  } else if (key == kKeyRight && s.right < 319) {
+    ++s.left;
+    ++s.right;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void MoveRegionToCorner(const Selection& s, Canvas canvas) {
+  for (int y = s.top; y <= s.bottom; ++y) {
+    for (int x = s.left; x <= s.right; ++x) {
+      canvas[(y - s.top) * kCanvasWidth + (x - s.left)] = canvas[y * kCanvasWidth + x];
+    }
+  }
+  const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    std::uint8_t* row = canvas.data() + y * kCanvasWidth;
+    std::fill(row + (y < height ? width : 0), row + kCanvasWidth, 0);
+  }
+}
+
+void SelectRegion(RunRecord& record, PcAdapter& pc) {
+  Selection& s = record.Selection;
+  s = Selection{};
+  std::uint8_t frame = 0;
+  record.LastKey.clear();
+  do {
+    if (pc.KeyPressed()) {
+      record.LastKey = pc.ReadKey();
+    }
+    pc.WaitForRetrace();
+    ++frame;
+    RectangleOutline(pc, s.left, s.top, s.right, s.bottom, frame);
+    Selection changed = s;
+    if (ApplySelectionKey(record.LastKey, changed)) {
+      RestorePicture(record, pc.Canvas());
+      s = changed;
+      record.LastKey = kNoKey;
+    }
+  } while (record.LastKey != kKeyEnter);
+  RestorePicture(record, pc.Canvas());
+  MoveRegionToCorner(s, pc.Canvas());
+  SetGridSize(record);
+}
+
+void DrawRampBar(PcAdapter& pc) {
+  for (int j = 0; j < 64; ++j) {
+    FillRectangle(pc, 280, j, 299, j, static_cast<std::uint8_t>(64 + j));
+  }
+}
+
+void DrawRangeBars(const ShadeRanges& ranges, PcAdapter& pc) {
+  for (int k = 0; k < 4; ++k) {
+    FillRectangle(pc, 300, ranges[k].low, 319, ranges[k].high, static_cast<std::uint8_t>(128 + k));
+  }
+}
+
+void PreviewShades(const ShadeRanges& ranges, PcAdapter& pc) {
+  for (int level = 0; level < 64; ++level) {
+    const std::uint8_t grey = kShadeGreys[ShadeOf(ranges, static_cast<std::uint8_t>(level))];
+    pc.SetPaletteEntry(level, {grey, grey, grey});
+  }
+}
+
+void TuneShades(RunRecord& record, PcAdapter& pc) {
+  record.ShadeRanges = kDefaultShadeRanges;
+  do {
+    DrawRangeBars(record.ShadeRanges, pc);
+    PreviewShades(record.ShadeRanges, pc);
+    record.LastKey = pc.ReadKey();
+    ApplyTuningKey(record.LastKey, record.ShadeRanges);
+  } while (record.LastKey != kKeyEnter);
+  Quantise(record, pc.Canvas(), pc);
+}
+
+}  // namespace quadtone

@@ -1,0 +1,48 @@
+// The graphics screen steps: showing the picture, the region selection with
+// its flashing outline, the grey ramp bar and the shade tuning.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pc_adapter.h"
+#include "run_record.h"
+
+namespace quadtone {
+
+// Extended keys as read key returns them: NUL and the scan code.
+inline const std::string kKeyHome{'\0', '\x47'};
+inline const std::string kKeyEnd{'\0', '\x4F'};
+inline const std::string kKeyPageUp{'\0', '\x49'};
+inline const std::string kKeyPageDown{'\0', '\x51'};
+inline const std::string kKeyUp{'\0', '\x48'};
+inline const std::string kKeyDown{'\0', '\x50'};
+inline const std::string kKeyLeft{'\0', '\x4B'};
+inline const std::string kKeyRight{'\0', '\x4D'};
+inline const std::string kKeyEnter{"\r"};
+
+void FillRectangle(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour);
+void RectangleOutline(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour);
+
+// Loads the display palette from the picture's Palette.
+void ShowPicture(const RunRecord& record, PcAdapter& pc);
+
+// Moves or resizes the selection for one key; false when the key does not
+// apply or its condition fails.
+bool ApplySelectionKey(std::string_view key, Selection& selection);
+
+// The selection loop, one pass per frame, until Enter; then the region is
+// moved to the top-left corner on colour 0 and the grid size is set.
+void SelectRegion(RunRecord& record, PcAdapter& pc);
+// Copies the selected region to the corner and clears the rest to colour 0.
+void MoveRegionToCorner(const Selection& selection, Canvas canvas);
+
+void DrawRampBar(PcAdapter& pc);
+
+// Default ranges, the tuning loop with its preview until Enter, then quantise.
+void TuneShades(RunRecord& record, PcAdapter& pc);
+void DrawRangeBars(const ShadeRanges& ranges, PcAdapter& pc);
+void PreviewShades(const ShadeRanges& ranges, PcAdapter& pc);
+
+}  // namespace quadtone

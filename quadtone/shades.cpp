@@ -1,0 +1,165 @@
+#include "shades.h"
+
+namespace quadtone {
+
+namespace {
+
+constexpr std::uint8_t kMaxLevel = 63;
+
+int PatternClass(std::uint8_t v) {
+  static constexpr std::array<std::uint8_t, 13> kUpper{2, 7, 12, 17, 23, 28, 33,
+                                                       38, 44, 49, 54, 59, 63};
+  if (v > kMaxLevel) {
+    return 0;
+  }
+  int band = 0;
+  while (v > kUpper[band]) {
+    ++band;
+  }
+  return band % 4;
+}
+
+pc::Rgb6 Grey(std::uint8_t level) { return {level, level, level}; }
+
+}  // namespace
+
+std::uint8_t GreyLevel(pc::Rgb6 colour) {
+  return static_cast<std::uint8_t>((colour.red + colour.green + colour.blue) / 3);
+}
+
+void SetDisplayGreys(pc::Palette6& palette) {
+  for (auto& entry : palette) {
+    entry.red = 0;
+  }
+  for (int j = 0; j < 64; ++j) {
+    palette[j].red = static_cast<std::uint8_t>(j);
+    palette[64 + j].red = static_cast<std::uint8_t>(j);
+  }
+  for (int k = 0; k < 4; ++k) {
+    palette[128 + k].red = kShadeGreys[k];
+  }
+}
+
+void LoadGreyPalette(const pc::Palette6& palette, PcAdapter& pc) {
+  for (int i = 0; i < 256; ++i) {
+    pc.SetPaletteEntry(i, Grey(palette[i].red));
+  }
+}
+
+void ConvertToGrey(RunRecord& record, Canvas canvas, PcAdapter& pc) {
+  std::array<std::uint8_t, 256> grey;
+  for (int i = 0; i < 256; ++i) {
+    grey[i] = GreyLevel(record.Palette[i]);
+    record.Palette[i].red = grey[i];
+  }
+  for (auto& pixel : canvas) {
+    pixel = grey[pixel];
+  }
+  SetDisplayGreys(record.Palette);
+  LoadGreyPalette(record.Palette, pc);
+}
+
+void CheckerboardDither(Canvas canvas) {
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
+      std::uint8_t& v = canvas[y * kCanvasWidth + x];
+      if ((x + y) % 2 == 0) {
+        if (v > 0) {
+          --v;
+        }
+      } else if (v < kMaxLevel) {
+        ++v;
+      }
+    }
+  }
+}
+
+void PatternDither(Canvas canvas) {
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
+      std::uint8_t& v = canvas[y * kCanvasWidth + x];
+      const int q = (x + 1 + 2 * y) % 4;
+      const int h = (x + 1 + y) % 2;
+      int changed = v;
+      switch (PatternClass(v)) {
+        case 1:
+          changed = q == 2 ? v + 1 : v - 1;
+          break;
+        case 2:
+          changed = h == 0 ? v - 1 : v + 1;
+          break;
+        case 3:
+          changed = q == 2 ? v - 1 : v + 1;
+          break;
+        default:
+          break;
+      }
+      if (changed > 0 && changed < kMaxLevel) {
+        v = static_cast<std::uint8_t>(changed);
+      }
+    }
+  }
+}
+
+void ApplyDitherKey(std::string_view key, Canvas canvas) {
+  if (key == "D") {
+    CheckerboardDither(canvas);
+  } else if (key == "X") {
+    PatternDither(canvas);
+  }
+}
+
+int ShadeOf(const ShadeRanges& ranges, std::uint8_t level) {
+  for (int k = 0; k < 3; ++k) {
+    if (level <= ranges[k].high) {
+      return k;
+    }
+  }
+  return 3;
+}
+
+bool ApplyTuningKey(std::string_view key, ShadeRanges& ranges) {
+  if (key.size() != 1 || key[0] < '1' || key[0] > '6') {
+    return false;
+  }
+  const int digit = key[0] - '1';
+  const int boundary = digit / 2;  // between shades boundary and boundary + 1
+  ShadeRange& below = ranges[boundary];
+  ShadeRange& above = ranges[boundary + 1];
+  if (digit % 2 == 0) {
+    if (below.high <= below.low) {
+      return false;
+    }
+    --below.high;
+    --above.low;
+  } else {
+    if (above.low >= above.high) {
+      return false;
+    }
+    ++below.high;
+    ++above.low;
+  }
+  return true;
+}
+
+void QuantiseGrid(const ShadeRanges& ranges, int columns, int rows, Canvas canvas) {
+  std::array<std::uint8_t, 256> shade;
+  for (int level = 0; level < 256; ++level) {
+    shade[level] = static_cast<std::uint8_t>(ShadeOf(ranges, static_cast<std::uint8_t>(level)));
+  }
+  for (int y = 0; y < 8 * rows; ++y) {
+    std::uint8_t* row = canvas.data() + y * kCanvasWidth;
+    for (int x = 0; x < 8 * columns; ++x) {
+      row[x] = shade[row[x]];
+    }
+  }
+}
+
+void Quantise(const RunRecord& record, Canvas canvas, PcAdapter& pc) {
+  QuantiseGrid(record.ShadeRanges, record.MapColumns, record.MapRows, canvas);
+  for (int i = 0; i < 256; ++i) {
+    pc.SetPaletteEntry(i, Grey(i >= 1 && i <= 3 ? kShadeGreys[i] : 0));
+  }
+}
+
+}  // namespace quadtone

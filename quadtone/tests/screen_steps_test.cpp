@@ -1,0 +1,193 @@
+#include "screen_steps.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_pc.h"
+#include "shades.h"
+
+namespace quadtone {
+namespace {
+
+using testing::FakePc;
+
+int Width(const Selection& s) { return s.right - s.left + 1; }
+int Height(const Selection& s) { return s.bottom - s.top + 1; }
+
+int PressUntilStuck(std::string_view key, Selection& s) {
+  int applied = 0;
+  while (ApplySelectionKey(key, s)) {
+    ++applied;
+  }
+  return applied;
+}
+
+TEST(ScreenStepsTest, SizeKeysKeepTheLimits) {
+  Selection s;
+  EXPECT_EQ(PressUntilStuck(kKeyEnd, s), 12);
+  EXPECT_EQ(Width(s), 256);
+
+  s = {100, 0, 259, 143};
+  PressUntilStuck(kKeyEnd, s);
+  EXPECT_EQ(Width(s), 216);
+  EXPECT_EQ(s.right, 315);
+
+  s = {};
+  EXPECT_EQ(PressUntilStuck(kKeyHome, s), 19);
+  EXPECT_EQ(Width(s), 8);
+  EXPECT_EQ(PressUntilStuck(kKeyPageUp, s), 17);
+  EXPECT_EQ(Height(s), 8);
+
+  EXPECT_EQ(PressUntilStuck(kKeyPageDown, s), 24);
+  EXPECT_EQ(Height(s), 200);
+  s = {0, 1, 159, 144};
+  PressUntilStuck(kKeyPageDown, s);
+  EXPECT_EQ(Height(s), 192);
+}
+
+TEST(ScreenStepsTest, ArrowsMoveByOnePixelWithinTheScreen) {
+  Selection s;
+  EXPECT_FALSE(ApplySelectionKey(kKeyUp, s));
+  EXPECT_FALSE(ApplySelectionKey(kKeyLeft, s));
+  EXPECT_TRUE(ApplySelectionKey(kKeyRight, s));
+  EXPECT_EQ(s, (Selection{1, 0, 160, 143}));
+  EXPECT_TRUE(ApplySelectionKey(kKeyDown, s));
+  EXPECT_EQ(s, (Selection{1, 1, 160, 144}));
+  EXPECT_EQ(PressUntilStuck(kKeyRight, s), 159);
+  EXPECT_EQ(s.right, 319);
+  EXPECT_EQ(PressUntilStuck(kKeyDown, s), 55);
+  EXPECT_EQ(s.bottom, 199);
+  EXPECT_FALSE(ApplySelectionKey("a", s));
+  EXPECT_FALSE(ApplySelectionKey(std::string{'\0', 'G', 'x'}, s));
+}
+
+// A picture whose pixel (x, y) is (x + 3 * y) mod 251 + 1, never 0.
+void LoadTestPicture(RunRecord& record, FakePc& pc) {
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
+      pc.canvas[y * 320 + x] = static_cast<std::uint8_t>((x + 3 * y) % 251 + 1);
+    }
+  }
+  record.PictureBuffer.assign(pc.canvas.begin(), pc.canvas.end());
+}
+
+std::uint8_t Picture(int x, int y) { return static_cast<std::uint8_t>((x + 3 * y) % 251 + 1); }
+
+TEST(ScreenStepsTest, SelectionMovesTheRegionToTheCorner) {
+  RunRecord record;
+  FakePc pc({kKeyRight, kKeyDown, kKeyDown, kKeyHome, kKeyPageUp, kKeyEnter});
+  LoadTestPicture(record, pc);
+  SelectRegion(record, pc);
+  const Selection expected{1, 2, 152, 137};
+  EXPECT_EQ(record.Selection, expected);
+  EXPECT_EQ(record.MapColumns, 20);  // 152 / 8 - 0 + 1
+  EXPECT_EQ(record.MapRows, 18);     // 137 / 8 - 0 + 1
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    for (int x = 0; x < kCanvasWidth; ++x) {
+      const bool inside = x < 152 && y < 136;
+      ASSERT_EQ(pc.canvas[y * 320 + x], inside ? Picture(x + 1, y + 2) : 0) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(pc.frames, 6) << "one key per frame";
+  EXPECT_EQ(record.PictureBuffer[0], Picture(0, 0)) << "the picture stays as it was";
+}
+
+TEST(ScreenStepsTest, OutlineCyclesOnceAFrame) {
+  RunRecord record;
+  FakePc pc({kKeyEnter});
+  LoadTestPicture(record, pc);
+  pc.HoldKeysUntilFrame(5);
+  SelectRegion(record, pc);
+  // The outline of a frame is drawn after its retrace wait, in the frame number.
+  EXPECT_EQ(pc.corner_at_retrace, (std::vector<std::uint8_t>{Picture(0, 0), 1, 2, 3, 4, 5}));
+  EXPECT_EQ(pc.canvas[0], Picture(0, 0)) << "the outline is gone after the selection";
+}
+
+TEST(ScreenStepsTest, FailedKeysChangeNothing) {
+  RunRecord record;
+  // Home at width 8 fails until Right replaces it.
+  FakePc pc;
+  LoadTestPicture(record, pc);
+  for (int i = 0; i < 19; ++i) {
+    pc.AddKey(kKeyHome);
+  }
+  pc.AddKey(kKeyHome);
+  pc.AddKey(kKeyRight);
+  pc.AddKey(kKeyEnter);
+  SelectRegion(record, pc);
+  EXPECT_EQ(record.Selection, (Selection{1, 0, 8, 143}));
+}
+
+TEST(ScreenStepsTest, OffGridRegionsGetAnExtraColumnOfColourZero) {
+  RunRecord record;
+  FakePc pc;
+  LoadTestPicture(record, pc);
+  for (int i = 0; i < 12; ++i) {
+    pc.AddKey(kKeyEnd);
+  }
+  for (int i = 0; i < 4; ++i) {
+    pc.AddKey(kKeyRight);
+  }
+  pc.AddKey(kKeyEnter);
+  SelectRegion(record, pc);
+  EXPECT_EQ(record.Selection, (Selection{4, 0, 259, 143}));
+  EXPECT_EQ(record.MapColumns, 33);
+  EXPECT_EQ(pc.canvas[255], Picture(259, 0));
+  EXPECT_EQ(pc.canvas[256], 0);
+  EXPECT_EQ(pc.canvas[263], 0);
+}
+
+TEST(ScreenStepsTest, RampAndRangeBars) {
+  FakePc pc;
+  DrawRampBar(pc);
+  ShadeRanges ranges = kDefaultShadeRanges;
+  ApplyTuningKey("1", ranges);
+  DrawRangeBars(ranges, pc);
+  for (int y = 0; y < 64; ++y) {
+    EXPECT_EQ(pc.canvas[y * 320 + 279], 0);
+    EXPECT_EQ(pc.canvas[y * 320 + 280], 64 + y);
+    EXPECT_EQ(pc.canvas[y * 320 + 299], 64 + y);
+    EXPECT_EQ(pc.canvas[y * 320 + 319], 128 + ShadeOf(ranges, static_cast<std::uint8_t>(y)));
+  }
+  EXPECT_EQ(pc.canvas[64 * 320 + 300], 0);
+  EXPECT_EQ(pc.canvas[14 * 320 + 310], 128);
+  EXPECT_EQ(pc.canvas[15 * 320 + 310], 129);
+}
+
+TEST(ScreenStepsTest, TuningPreviewsEveryKeyAndQuantisesAfterEnter) {
+  RunRecord record;
+  record.MapColumns = 1;
+  record.MapRows = 1;
+  FakePc pc({"1", "a", "6", "6", std::string{'\0', 'H'}, kKeyEnter});
+  pc.canvas[0] = 14;
+  pc.canvas[1] = 15;
+  pc.canvas[2] = 49;
+  pc.canvas[8] = 49;  // outside the grid
+  TuneShades(record, pc);
+  EXPECT_EQ(record.ShadeRanges[0], (ShadeRange{0, 14}));
+  EXPECT_EQ(record.ShadeRanges[3], (ShadeRange{50, 63}));
+  EXPECT_EQ(pc.keys_read, 6);
+  EXPECT_EQ(pc.canvas[0], 0);
+  EXPECT_EQ(pc.canvas[1], 1);
+  EXPECT_EQ(pc.canvas[2], 2);
+  EXPECT_EQ(pc.canvas[8], 49);
+  // Range bars as last drawn, before Enter.
+  EXPECT_EQ(pc.canvas[15 * 320 + 300], 129);
+  EXPECT_EQ(pc.canvas[49 * 320 + 300], 130);
+  EXPECT_EQ(pc.display_palette[2], (pc::Rgb6{40, 40, 40}));
+  EXPECT_EQ(pc.display_palette[49], pc::Rgb6{}) << "final palette: only 1 to 3 are grey";
+}
+
+TEST(ScreenStepsTest, PreviewShowsEachLevelInItsShade) {
+  FakePc pc;
+  ShadeRanges ranges = kDefaultShadeRanges;
+  ApplyTuningKey("2", ranges);
+  PreviewShades(ranges, pc);
+  EXPECT_EQ(pc.display_palette[15], pc::Rgb6{});
+  EXPECT_EQ(pc.display_palette[16], pc::Rgb6{}) << "16 moved to shade 0";
+  EXPECT_EQ(pc.display_palette[17], (pc::Rgb6{25, 25, 25}));
+  EXPECT_EQ(pc.display_palette[48], (pc::Rgb6{55, 55, 55}));
+  EXPECT_EQ(pc.display_palette[64], pc::Rgb6{});
+}
+
+}  // namespace
+}  // namespace quadtone
