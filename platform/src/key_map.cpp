@@ -1,0 +1,132 @@
+#include "key_map.h"
+
+namespace pc::detail {
+
+namespace {
+
+std::string Extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+
+std::string Character(int code) { return std::string(1, static_cast<char>(code)); }
+
+constexpr int kFirstFunctionScan = 59;  // F1
+constexpr int kF11Scan = 133;
+
+// Keypad keys with Num Lock off act as the cursor block.
+std::optional<SDL_Keycode> KeypadAsCursorKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_8:
+      return SDLK_UP;
+    case SDLK_KP_2:
+      return SDLK_DOWN;
+    case SDLK_KP_4:
+      return SDLK_LEFT;
+    case SDLK_KP_6:
+      return SDLK_RIGHT;
+    case SDLK_KP_7:
+      return SDLK_HOME;
+    case SDLK_KP_1:
+      return SDLK_END;
+    case SDLK_KP_9:
+      return SDLK_PAGEUP;
+    case SDLK_KP_3:
+      return SDLK_PAGEDOWN;
+    case SDLK_KP_0:
+      return SDLK_INSERT;
+    case SDLK_KP_PERIOD:
+      return SDLK_DELETE;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<std::string> CursorKey(SDL_Keycode key, bool control) {
+  switch (key) {
+    case SDLK_UP:
+      return Extended(72);
+    case SDLK_DOWN:
+      return Extended(80);
+    case SDLK_LEFT:
+      return Extended(75);
+    case SDLK_RIGHT:
+      return Extended(77);
+    case SDLK_HOME:
+      return Extended(control ? 119 : 71);
+    case SDLK_END:
+      return Extended(control ? 117 : 79);
+    case SDLK_PAGEUP:
+      return Extended(73);
+    case SDLK_PAGEDOWN:
+      return Extended(81);
+    case SDLK_INSERT:
+      return Extended(82);
+    case SDLK_DELETE:
+      return Extended(83);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> DosKeyForKeyDown(SDL_Keycode key, Uint16 modifiers) {
+  const bool control = (modifiers & KMOD_CTRL) != 0;
+  const bool alt = (modifiers & KMOD_ALT) != 0;
+  const bool shift = (modifiers & KMOD_SHIFT) != 0;
+  if ((modifiers & KMOD_NUM) == 0) {
+    if (std::optional<SDL_Keycode> cursor = KeypadAsCursorKey(key)) {
+      key = *cursor;
+    }
+  }
+  if (std::optional<std::string> cursor = CursorKey(key, control)) {
+    return cursor;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) {
+    return Extended(kFirstFunctionScan + static_cast<int>(key - SDLK_F1));
+  }
+  switch (key) {
+    case SDLK_F11:
+      return Extended(kF11Scan);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Character(13);
+    case SDLK_ESCAPE:
+      return Character(27);
+    case SDLK_BACKSPACE:
+      return Character(8);
+    case SDLK_TAB:
+      return shift ? Extended(15) : Character(9);
+    default:
+      break;
+  }
+  if (control && !alt && key >= SDLK_a && key <= SDLK_z) {
+    return Character(1 + static_cast<int>(key - SDLK_a));
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> DosKeysForText(std::string_view utf8) {
+  std::vector<std::string> keys;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    int length = 1;
+    unsigned code = lead;
+    if (lead >= 0xF0) {
+      length = 4;
+    } else if (lead >= 0xE0) {
+      length = 3;
+    } else if (lead >= 0xC0) {
+      length = 2;
+      code = lead & 0x1F;
+    }
+    if (length == 2 && at + 1 < utf8.size()) {
+      code = (code << 6) | (static_cast<unsigned char>(utf8[at + 1]) & 0x3F);
+    }
+    if ((length == 1 && code >= 32 && code < 127) || (length == 2 && code >= 0xA0 && code <= 0xFF)) {
+      keys.push_back(Character(static_cast<int>(code)));
+    }
+    at += static_cast<std::size_t>(length);
+  }
+  return keys;
+}
+
+}  // namespace pc::detail

@@ -1,0 +1,248 @@
+#include "terminal.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+
+namespace pc::detail {
+
+namespace {
+
+// What the handlers below need, kept where a signal handler may reach it.
+termios g_saved_mode;
+volatile std::sig_atomic_t g_raw = 0;
+
+// Bytes of an escape sequence arrive together; this long a gap means a lone Esc.
+constexpr int kEscapeGapMs = 30;
+
+void RestoreMode() {
+  if (g_raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_mode);
+    g_raw = 0;
+  }
+}
+
+extern "C" void RestoreOnSignal(int signal_number) {
+  RestoreMode();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+void InstallRestorers() {
+  static bool installed = false;
+  if (installed) {
+    return;
+  }
+  installed = true;
+  std::atexit(RestoreMode);
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action {};
+    action.sa_handler = RestoreOnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void EnterRawMode() {
+  if (g_raw || tcgetattr(STDIN_FILENO, &g_saved_mode) != 0) {
+    return;
+  }
+  InstallRestorers();
+  termios raw = g_saved_mode;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) {
+    g_raw = 1;
+  }
+}
+
+std::string Extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+
+constexpr int kControlModifier = 5;  // the ";5" of a Ctrl+key sequence
+
+// The key of a complete CSI or SS3 sequence: `number` the first parameter,
+// `modifier` the second, `final` the closing byte.
+std::optional<std::string> SequenceKey(int number, int modifier, char final) {
+  const bool control = modifier == kControlModifier;
+  switch (final) {
+    case 'A':
+      return Extended(72);
+    case 'B':
+      return Extended(80);
+    case 'C':
+      return Extended(77);
+    case 'D':
+      return Extended(75);
+    case 'H':
+      return Extended(control ? 119 : 71);
+    case 'F':
+      return Extended(control ? 117 : 79);
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return Extended(59 + (final - 'P'));
+    case '~':
+      break;
+    default:
+      return std::nullopt;
+  }
+  switch (number) {
+    case 1:
+    case 7:
+      return Extended(control ? 119 : 71);
+    case 2:
+      return Extended(82);
+    case 3:
+      return Extended(83);
+    case 4:
+    case 8:
+      return Extended(control ? 117 : 79);
+    case 5:
+      return Extended(73);
+    case 6:
+      return Extended(81);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return Extended(59 + (number - 11));
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return Extended(64 + (number - 17));
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string PlainKey(char byte) {
+  switch (byte) {
+    case '\n':
+      return "\r";
+    case 127:
+      return "\b";
+    default:
+      return std::string(1, byte);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> DecodeTerminalKeys(std::string& bytes, bool complete) {
+  std::vector<std::string> keys;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (bytes[at] != '\x1b') {
+      keys.push_back(PlainKey(bytes[at++]));
+      continue;
+    }
+    if (at + 1 == bytes.size()) {
+      if (!complete) {
+        break;
+      }
+      keys.push_back("\x1b");
+      ++at;
+      continue;
+    }
+    const char introducer = bytes[at + 1];
+    if (introducer != '[' && introducer != 'O') {
+      keys.push_back("\x1b");
+      ++at;
+      continue;
+    }
+    std::size_t end = at + 2;
+    int parameters[2] = {0, 0};
+    int parameter = 0;
+    while (end < bytes.size() && ((bytes[end] >= '0' && bytes[end] <= '9') || bytes[end] == ';')) {
+      if (bytes[end] == ';') {
+        parameter = std::min(parameter + 1, 1);
+      } else {
+        parameters[parameter] = parameters[parameter] * 10 + (bytes[end] - '0');
+      }
+      ++end;
+    }
+    if (end == bytes.size()) {
+      if (!complete) {
+        break;
+      }
+      at = end;  // a sequence cut off for good says nothing
+      continue;
+    }
+    if (std::optional<std::string> key = SequenceKey(parameters[0], parameters[1], bytes[end])) {
+      keys.push_back(*key);
+    }
+    at = end + 1;
+  }
+  bytes.erase(0, at);
+  return keys;
+}
+
+Terminal::Terminal() : input_is_terminal_(isatty(STDIN_FILENO) != 0) {}
+
+Terminal::~Terminal() { RestoreMode(); }
+
+void Terminal::Restore() { RestoreMode(); }
+
+bool Terminal::Poll(int timeout_ms) {
+  if (!input_is_terminal_) {
+    return true;
+  }
+  EnterRawMode();
+  ReadAvailable();
+  if (!input_is_terminal_) {
+    return true;
+  }
+  if (!keys_.empty() || timeout_ms == 0) {
+    return !keys_.empty();
+  }
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (::poll(&input, 1, timeout_ms) > 0) {
+    ReadAvailable();
+  }
+  return !keys_.empty();
+}
+
+std::string Terminal::TakeKey() {
+  if (!input_is_terminal_) {
+    return "\r";
+  }
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void Terminal::ReadAvailable() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  for (int gap = 0;; gap = kEscapeGapMs) {
+    while (::poll(&input, 1, gap) > 0 && (input.revents & POLLIN)) {
+      char chunk[256];
+      const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+      if (got <= 0) {
+        input_is_terminal_ = got < 0;  // at its end the terminal is gone
+        break;
+      }
+      bytes_.append(chunk, static_cast<std::size_t>(got));
+      gap = 0;
+    }
+    const bool waited = gap > 0;
+    for (std::string& key : DecodeTerminalKeys(bytes_, waited)) {
+      keys_.push_back(std::move(key));
+    }
+    if (bytes_.empty() || waited) {
+      return;
+    }
+  }
+}
+
+}  // namespace pc::detail

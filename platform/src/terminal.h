@@ -1,0 +1,43 @@
+// Keys from the terminal in text mode: raw mode (no echo, no line editing)
+// while the program runs, always put back, whatever way the program ends.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace pc::detail {
+
+// Splits terminal input into DOS key text. Escape sequences of cursor and
+// function keys become NUL and the scan code; Enter is 13, Backspace 8. An
+// escape sequence cut off at the end stays in `bytes` unless `complete`.
+std::vector<std::string> DecodeTerminalKeys(std::string& bytes, bool complete);
+
+class Terminal {
+ public:
+  Terminal();
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  ~Terminal();
+
+  // Without a terminal on standard input every key test finds Enter ready.
+  bool InputIsTerminal() const { return input_is_terminal_; }
+
+  // Takes the keys typed so far, waiting up to `timeout_ms` for the first
+  // (negative: as long as it takes). True when a key is ready.
+  bool Poll(int timeout_ms);
+  bool HasKey() const { return !input_is_terminal_ || !keys_.empty(); }
+  std::string TakeKey();
+
+  // Puts the terminal mode back now (before std::exit, for example).
+  static void Restore();
+
+ private:
+  void ReadAvailable();
+
+  bool input_is_terminal_;
+  std::string bytes_;
+  std::deque<std::string> keys_;
+};
+
+}  // namespace pc::detail
