@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace mozaiq {
 namespace {
@@ -37,29 +36,29 @@ double ReadHexadecimal(std::string_view digits) {
   return value;
 }
 
+// Sign, digits and an optional decimal point with more digits; reading
+// stops at the first character that cannot continue the number.
 double ReadDecimal(std::string_view text) {
-  std::size_t i = 0;
   double sign = 1;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    sign = text[i] == '-' ? -1 : 1;
-    ++i;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    sign = text[0] == '-' ? -1 : 1;
+    text.remove_prefix(1);
   }
-  std::string digits;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    digits += text[i];
+  std::size_t end = 0;
+  while (end < text.size() && IsDigit(text[end])) {
+    ++end;
   }
-  if (digits.empty()) {
-    digits = "0";
-  }
-  digits += '.';
-  if (i < text.size() && text[i] == '.') {
-    for (++i; i < text.size() && IsDigit(text[i]); ++i) {
-      digits += text[i];
+  std::size_t digits = end;
+  if (end < text.size() && text[end] == '.') {
+    for (++end; end < text.size() && IsDigit(text[end]); ++end) {
+      ++digits;
     }
   }
-  digits += '0';
+  if (digits == 0) {
+    return 0;
+  }
   double value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+  std::from_chars(text.data(), text.data() + end, value, std::chars_format::fixed);
   return sign * value;
 }
 
