@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "canvas.h"
+#include "file_menu.h"
 #include "map_commands.h"
+#include "map_menu.h"
 #include "map_view.h"
 #include "mouse.h"
 #include "overlays.h"
@@ -113,6 +115,9 @@ bool DispatchKey(EditorState& state, PcAdapter& pc, const std::string& key) {
   if (key == "\x1b") {
     return false;
   }
+  if (key == "f") {
+    FileMenu(state, pc);
+  }
   if (key == "F") {
     FillMap(state, pc);
   }
@@ -132,6 +137,9 @@ bool DispatchKey(EditorState& state, PcAdapter& pc, const std::string& key) {
   }
   if (key == "5" || key == Extended(71)) {
     SetScroll(state, pc, 0, 0);
+  }
+  if (key == "m") {
+    MapMenu(state, pc);
   }
   if (key == "C") {
     RebaseMap(state, pc);
