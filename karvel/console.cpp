@@ -63,26 +63,25 @@ std::optional<std::string> askWord(std::string_view prompt) {
   return word;
 }
 
-NumberAnswer askNumber(std::string_view prompt, long& value) {
+std::optional<long> askNumber(std::string_view prompt) {
   constexpr long kSaturation = 1000000;
   showPrompt(prompt);
   std::istream& in = *consoleIn;
   if (!skipSpace(in)) {
-    return NumberAnswer::kInputEnded;
+    return std::nullopt;
   }
   bool negative = false;
   if (in.peek() == '+' || in.peek() == '-') {
     negative = in.get() == '-';
   }
   if (!isDigit(in.peek())) {
-    return NumberAnswer::kNotANumber;
+    return std::nullopt;
   }
   long magnitude = 0;
   while (isDigit(in.peek())) {
     magnitude = std::min(kSaturation, magnitude * 10 + (in.get() - '0'));
   }
-  value = negative ? -magnitude : magnitude;
-  return NumberAnswer::kNumber;
+  return negative ? -magnitude : magnitude;
 }
 
 }  // namespace karvel

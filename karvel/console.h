@@ -17,10 +17,10 @@ void printError(std::string_view text);
 // so that it still reads as too long.
 std::optional<std::string> askWord(std::string_view prompt);
 
-enum class NumberAnswer { kNumber, kNotANumber, kInputEnded };
 // Prints the prompt and reads a decimal number as "%d" does: white space,
-// an optional sign, digits. When no digit follows, the word stays in the
-// input. The value saturates far beyond the int16 range.
-NumberAnswer askNumber(std::string_view prompt, long& value);
+// an optional sign, digits. Nothing when no digit follows (the word stays in
+// the input) or the input ends. The value saturates far beyond the int16
+// range.
+std::optional<long> askNumber(std::string_view prompt);
 
 }  // namespace karvel

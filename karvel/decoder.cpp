@@ -32,9 +32,6 @@ std::int16_t block_left;
 std::uint16_t block_position;
 std::uint16_t bits_left;
 std::uint8_t current_byte;
-// Set by a sub-block of length 0 met while codes are still wanted: the block
-// terminator of a damaged stream, or the end of the file.
-bool data_ended;
 
 void reset_codes(std::uint16_t size) {
   code_width = static_cast<std::uint16_t>(size + 1);
@@ -47,11 +44,12 @@ void reset_codes(std::uint16_t size) {
   bits_left = 0;
 }
 
+// False at a sub-block of length 0 met while codes are still wanted: the
+// block terminator of a damaged stream, or the end of the file.
 bool take_byte() {
   if (block_left <= 0) {
     block_left = static_cast<std::int16_t>(get_byte());
     if (block_left == 0) {
-      data_ended = true;
       return false;
     }
     for (int i = 0; i < block_left; ++i) {
@@ -120,7 +118,6 @@ class LineOutput {
 }  // namespace
 
 std::int16_t decoder(std::uint16_t line_width) {
-  data_ended = false;
   root_size = static_cast<std::uint16_t>(get_byte());
   if (root_size < 2 || root_size > 9) {
     return -20;

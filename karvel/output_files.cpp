@@ -63,13 +63,10 @@ void appendWord(Bytes& bytes, unsigned word) {
   bytes.push_back(static_cast<std::uint8_t>(word >> 8));
 }
 
-// The palette number typed, 1..8, less one; nothing at the end of input.
-std::optional<unsigned> askPaletteNumber() {
-  long palette = 1;
-  if (askNumber("Palette (1..8) >", palette) == NumberAnswer::kInputEnded) {
-    printError("Error: input ended before a palette number was given\n");
-    return std::nullopt;
-  }
+// The palette number typed, clamped to 1..8 (1 when no number can be read),
+// less one.
+unsigned askPaletteNumber() {
+  const long palette = askNumber("Palette (1..8) >").value_or(1);
   return static_cast<unsigned>(std::clamp(palette, 1L, 8L) - 1);
 }
 
@@ -82,14 +79,7 @@ bool writeScreenMap() {
   if (!dataFilePtr) {
     return true;
   }
-  unsigned palette = 0;
-  if (numColours == 16) {
-    const std::optional<unsigned> typed = askPaletteNumber();
-    if (!typed) {
-      return false;
-    }
-    palette = *typed;
-  }
+  const unsigned palette = numColours == 16 ? askPaletteNumber() : 0;
   Bytes bytes;
   for (int i = 0; i < kMapCells; ++i) {
     const unsigned hFlip = optimisedFlipData[i][1] != 0 ? 1 : 0;

@@ -153,6 +153,36 @@ Picture decodeWithNetpbm(const fs::path& gif) {
   return readPpm(ppm);
 }
 
+Picture decodeWithImageMagick(const fs::path& gif) {
+  const fs::path ppm = fs::path(gif).replace_extension(".ref.ppm");
+  EXPECT_EQ(shell("convert '" + gif.string() + "[0]' -depth 8 PPM:" + ppm.string()), 0);
+  return readPpm(ppm);
+}
+
+const char* encoderName(Encoder encoder) {
+  return encoder == Encoder::kPamtogif ? "pamtogif" : "convert";
+}
+
+bool haveEncoder(Encoder encoder) {
+  return encoder == Encoder::kPamtogif ? haveTool("pamtogif") && haveTool("giftopnm")
+                                       : haveTool("convert");
+}
+
+void encodeGif(Encoder encoder, const Picture& picture, const fs::path& gif,
+               const std::string& options) {
+  const fs::path ppm = fs::path(gif).replace_extension(".src.ppm");
+  writePpm(ppm, picture);
+  const std::string command =
+      encoder == Encoder::kPamtogif
+          ? "pamtogif " + options + " " + ppm.string() + " > " + gif.string() + " 2>/dev/null"
+          : "convert " + ppm.string() + " " + options + " GIF87:" + gif.string();
+  ASSERT_EQ(shell(command), 0) << command;
+}
+
+Picture decodeGif(Encoder encoder, const fs::path& gif) {
+  return encoder == Encoder::kPamtogif ? decodeWithNetpbm(gif) : decodeWithImageMagick(gif);
+}
+
 Decoded decodeGif(const Bytes& gif) {
   Decoded decoded;
   std::ostringstream transcript;
@@ -167,6 +197,7 @@ Decoded decodeGif(const Bytes& gif) {
   if (decoded.status == 1) {
     decoded.decoderStatus = karvel::decoder(karvel::imageWidth);
   }
+  decoded.consumed = std::ftell(file);
   std::fclose(file);
   karvel::pictureFilePtr = nullptr;
   decoded.image.assign(karvel::displayImage.get(),
@@ -198,6 +229,22 @@ Run runKarvel(const std::vector<std::string>& options, const std::string& answer
   run.transcript = out.str();
   karvel::consoleIn = &std::cin;
   karvel::consoleOut = &std::cout;
+  return run;
+}
+
+ProcessRun runBinary(const fs::path& folder, const std::string& options,
+                     const std::string& answers) {
+  const fs::path in = folder / "answers.txt";
+  const fs::path out = folder / "stdout.txt";
+  const fs::path err = folder / "stderr.txt";
+  writeFile(in, Bytes(answers.begin(), answers.end()));
+  ProcessRun run;
+  run.status = shell("cd " + folder.string() + " && " KARVEL_BINARY " " + options + " < " +
+                     in.string() + " > " + out.string() + " 2> " + err.string());
+  const Bytes outBytes = readFile(out);
+  const Bytes errBytes = readFile(err);
+  run.out.assign(outBytes.begin(), outBytes.end());
+  run.err.assign(errBytes.begin(), errBytes.end());
   return run;
 }
 

@@ -52,10 +52,24 @@ Picture tiledPicture(int width, int height, int colours, unsigned seed);
 
 // A GIF decoded by giftopnm.
 Picture decodeWithNetpbm(const fs::path& gif);
+// A GIF decoded by ImageMagick's convert (first image only).
+Picture decodeWithImageMagick(const fs::path& gif);
+
+// The real encoders: netpbm's pamtogif and ImageMagick's "GIF87:" writer.
+enum class Encoder { kPamtogif, kImageMagick };
+const char* encoderName(Encoder encoder);
+bool haveEncoder(Encoder encoder);
+// Writes `picture` as `gif` with the encoder and its extra options
+// (pamtogif: "-interlace"; convert: "-interlace GIF", "-page ...").
+void encodeGif(Encoder encoder, const Picture& picture, const fs::path& gif,
+               const std::string& options = "");
+// The encoder's own decode of its file.
+Picture decodeGif(Encoder encoder, const fs::path& gif);
 
 struct Decoded {
   int status = 0;          // readHeaderInformation's result
   int decoderStatus = 0;   // decoder's result
+  long consumed = 0;       // bytes of the file read when decoding ended
   Bytes image;             // displayImage, 65536 bytes
   Bytes red, green, blue;  // the colour table, empty when none
   std::string transcript;
@@ -69,5 +83,14 @@ struct Run {
 };
 // A whole KARVEL run in this process with `answers` on its input.
 Run runKarvel(const std::vector<std::string>& options, const std::string& answers);
+
+// The built karvel binary with `answers` on standard input, run in `folder`.
+struct ProcessRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+ProcessRun runBinary(const fs::path& folder, const std::string& options,
+                     const std::string& answers);
 
 }  // namespace karvel_test
