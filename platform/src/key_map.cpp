@@ -4,9 +4,13 @@ namespace pc::detail {
 
 namespace {
 
-std::string Extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+std::string Extended(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
 
-std::string Character(int code) { return std::string(1, static_cast<char>(code)); }
+std::string Character(int code) {
+  return std::string(1, static_cast<char>(code));
+}
 
 constexpr int kFirstFunctionScan = 59;  // F1
 constexpr int kF11Scan = 133;
@@ -121,7 +125,8 @@ std::vector<std::string> DosKeysForText(std::string_view utf8) {
     if (length == 2 && at + 1 < utf8.size()) {
       code = (code << 6) | (static_cast<unsigned char>(utf8[at + 1]) & 0x3F);
     }
-    if ((length == 1 && code >= 32 && code < 127) || (length == 2 && code >= 0xA0 && code <= 0xFF)) {
+    if ((length == 1 && code >= 32 && code < 127) ||
+        (length == 2 && code >= 0xA0 && code <= 0xFF)) {
       keys.push_back(Character(static_cast<int>(code)));
     }
     at += static_cast<std::size_t>(length);

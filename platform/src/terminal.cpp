@@ -63,7 +63,9 @@ void EnterRawMode() {
   }
 }
 
-std::string Extended(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+std::string Extended(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
 
 constexpr int kControlModifier = 5;  // the ";5" of a Ctrl+key sequence
 
@@ -190,9 +192,13 @@ std::vector<std::string> DecodeTerminalKeys(std::string& bytes, bool complete) {
 
 Terminal::Terminal() : input_is_terminal_(isatty(STDIN_FILENO) != 0) {}
 
-Terminal::~Terminal() { RestoreMode(); }
+Terminal::~Terminal() {
+  RestoreMode();
+}
 
-void Terminal::Restore() { RestoreMode(); }
+void Terminal::Restore() {
+  RestoreMode();
+}
 
 bool Terminal::Poll(int timeout_ms) {
   if (!input_is_terminal_) {

@@ -1,14 +1,328 @@
 #include "window_backend.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <optional>
+#include <thread>
+
+#include "frame_pacer.h"
+#include "key_map.h"
+#include "pc/dos_file.h"
+#include "sdl_window.h"
+#include "terminal.h"
 
 namespace pc::detail {
 
+namespace {
+
+using Clock = FramePacer::Clock;
+
+// Whole milliseconds until `deadline`, rounded up so a wait never ends early.
+int MillisecondsUntil(Clock::time_point deadline) {
+  const auto left = deadline - Clock::now();
+  if (left <= Clock::duration::zero()) {
+    return 0;
+  }
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+class WindowBackend final : public Backend {
+ public:
+  explicit WindowBackend(const MachineOptions& options) : options_(options) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  }
+
+  bool Scripted() const override { return false; }
+
+  void EnterGraphicsMode() override {
+    if (!window_) {
+      OpenWindow();
+    }
+    graphics_mode_ = true;
+    needs_redraw_ = true;
+    PresentIfDue(true);
+  }
+
+  void EnterTextMode() override {
+    window_.reset();
+    keys_.clear();
+    mouse_ = {};
+    pressed_left_ = pressed_right_ = false;
+    graphics_mode_ = false;
+  }
+
+  std::string ReadKeyNoWait() override {
+    if (!KeyPressed()) {
+      return std::string();
+    }
+    return TakeKey();
+  }
+
+  bool KeyPressed() override {
+    if (KeyWaiting()) {
+      return true;
+    }
+    const Clock::time_point now = Clock::now();
+    if (pacer_.FirstIdleOfFrame(now)) {
+      PresentIfDue(false);
+      return false;
+    }
+    WaitForInput(pacer_.NextBoundary(now));
+    PresentIfDue(false);
+    return KeyWaiting();
+  }
+
+  std::string ReadKey() override {
+    if (!window_) {
+      while (!terminal_.Poll(-1)) {
+      }
+      return terminal_.TakeKey();
+    }
+    PumpEvents();
+    PresentIfDue(true);
+    while (keys_.empty()) {
+      SDL_Event event;
+      if (SDL_WaitEvent(&event) != 0) {
+        Handle(event);
+        PumpEvents();
+      }
+      if (needs_redraw_) {
+        PresentIfDue(true);
+      }
+    }
+    return TakeKey();
+  }
+
+  MouseState Mouse() override {
+    if (!window_) {
+      return mouse_;
+    }
+    PumpEvents();
+    MouseState state = mouse_;
+    state.left = state.left || pressed_left_;
+    state.right = state.right || pressed_right_;
+    pressed_left_ = pressed_right_ = false;
+    const ScreenPoint point = WindowToScreen(pointer_x_, pointer_y_, window_->WindowViewport());
+    state.x = point.x;
+    state.y = point.y;
+    return state;
+  }
+
+  void WaitForRetrace() override {
+    const Clock::time_point boundary = pacer_.NextBoundary(Clock::now());
+    if (!window_) {
+      std::this_thread::sleep_until(boundary);
+      return;
+    }
+    while (Clock::now() < boundary) {
+      WaitForInput(boundary);
+    }
+    PresentIfDue(true);
+  }
+
+  std::uint64_t Milliseconds() const override { return pacer_.Milliseconds(Clock::now()); }
+
+ private:
+  void OpenWindow() {
+    std::string error;
+    window_ = SdlWindow::Open(options_.window_title, &error);
+    if (!window_) {
+      std::fflush(stdout);
+      std::fprintf(stderr,
+                   "cannot open a window: %s\n"
+                   "hint: without a display, run scripted: set %s_INPUT to an input script\n",
+                   error.c_str(), options_.program.c_str());
+      Terminal::Restore();
+      std::exit(1);
+    }
+    SDL_GetMouseState(&pointer_x_, &pointer_y_);
+  }
+
+  // Without waiting: whether a key is ready, window or terminal.
+  bool KeyWaiting() {
+    if (!window_) {
+      return terminal_.Poll(0);
+    }
+    PumpEvents();
+    return !keys_.empty();
+  }
+
+  std::string TakeKey() {
+    if (!window_) {
+      return terminal_.TakeKey();
+    }
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+
+  // Waits for one event (a key on the terminal) or the deadline.
+  void WaitForInput(Clock::time_point deadline) {
+    const int timeout = MillisecondsUntil(deadline);
+    if (!window_) {
+      terminal_.Poll(timeout);
+      return;
+    }
+    SDL_Event event;
+    if (timeout > 0 && SDL_WaitEventTimeout(&event, timeout) != 0) {
+      Handle(event);
+    }
+    PumpEvents();
+  }
+
+  void PumpEvents() {
+    SDL_Event event;
+    while (window_ && SDL_PollEvent(&event) != 0) {
+      Handle(event);
+    }
+  }
+
+  // Shows the screen when it changed (or the window needs it), at most once
+  // a frame unless `now`.
+  void PresentIfDue(bool now) {
+    if (!window_ || (!needs_redraw_ && screen_.Version() == presented_version_)) {
+      return;
+    }
+    const std::int64_t frame = pacer_.FrameAt(Clock::now());
+    if (!now && frame == presented_frame_) {
+      return;
+    }
+    window_->Present(screen_);
+    presented_version_ = screen_.Version();
+    presented_frame_ = frame;
+    needs_redraw_ = false;
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        CloseRequested();
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window.event);
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key);
+        break;
+      case SDL_TEXTINPUT:
+        for (std::string& key : DosKeysForText(event.text.text)) {
+          keys_.push_back(std::move(key));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        pointer_x_ = event.motion.x;
+        pointer_y_ = event.motion.y;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        HandleButton(event.button);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleWindowEvent(Uint8 what) {
+    switch (what) {
+      case SDL_WINDOWEVENT_CLOSE:
+        CloseRequested();
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        needs_redraw_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& key) {
+    if (key.keysym.sym == SDLK_F12) {
+      if (key.repeat == 0) {
+        SaveScreenshot();
+      }
+      return;
+    }
+    if (std::optional<std::string> text = DosKeyForKeyDown(key.keysym.sym, key.keysym.mod)) {
+      keys_.push_back(std::move(*text));
+    }
+  }
+
+  void HandleButton(const SDL_MouseButtonEvent& button) {
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    if (button.button == SDL_BUTTON_LEFT) {
+      mouse_.left = down;
+      pressed_left_ = pressed_left_ || down;
+    } else if (button.button == SDL_BUTTON_RIGHT) {
+      mouse_.right = down;
+      pressed_right_ = pressed_right_ || down;
+    }
+    pointer_x_ = button.x;
+    pointer_y_ = button.y;
+  }
+
+  // The first free name <program>-NNN.png in the current folder.
+  std::string ScreenshotName() const {
+    const std::string stem = LowerCase(options_.program);
+    for (int number = 1;; ++number) {
+      char name[64];
+      std::snprintf(name, sizeof name, "%s-%03d.png", stem.c_str(), number);
+      if (!dos::Find(name)) {
+        return name;
+      }
+    }
+  }
+
+  void SaveScreenshot() {
+    const std::string name = ScreenshotName();
+    std::string error;
+    if (screen_.SavePng(name, &error)) {
+      std::fprintf(stderr, "screenshot saved as %s\n", name.c_str());
+    } else {
+      std::fprintf(stderr, "cannot save screenshot %s: %s\n", name.c_str(), error.c_str());
+    }
+  }
+
+  [[noreturn]] void CloseRequested() {
+    window_.reset();
+    std::fflush(stdout);
+    if (!options_.close_message.empty()) {
+      std::fprintf(stderr, "%s\n", options_.close_message.c_str());
+    }
+    Terminal::Restore();
+    std::exit(options_.close_status);
+  }
+
+  MachineOptions options_;
+  Terminal terminal_;
+  FramePacer pacer_;
+  std::unique_ptr<SdlWindow> window_;
+  std::deque<std::string> keys_;
+  MouseState mouse_;  // buttons; the position is kept in window coordinates
+  // A press is seen by the next mouse poll even when released before it.
+  bool pressed_left_ = false;
+  bool pressed_right_ = false;
+  int pointer_x_ = 0;
+  int pointer_y_ = 0;
+  std::uint64_t presented_version_ = 0;
+  std::int64_t presented_frame_ = -1;
+  bool needs_redraw_ = true;
+};
+
+}  // namespace
+
 std::unique_ptr<Backend> MakeWindowBackend(const MachineOptions& options) {
-  std::fprintf(stderr, "cannot open a window: not available yet\nhint: set %s_INPUT\n",
-               options.program.c_str());
-  std::exit(1);
+  return std::make_unique<WindowBackend>(options);
 }
 
 }  // namespace pc::detail

@@ -1,0 +1,69 @@
+// A tiny program on the platform for the window test: it logs every key and
+// every change of the mouse state it receives, one line each, on standard
+// output. "window" runs in graphics mode until the key q; "text" reads one
+// key in text mode.
+#include <string>
+#include <string_view>
+
+#include "pc/machine.h"
+
+namespace {
+
+std::string KeyLine(std::string_view key) {
+  std::string line = "key";
+  for (const char c : key) {
+    line += " " + std::to_string(static_cast<unsigned char>(c));
+  }
+  return line;
+}
+
+std::string MouseLine(const pc::MouseRegisters& mouse) {
+  return "mouse " + std::to_string(mouse.cx) + " " + std::to_string(mouse.dx) + " " +
+         std::to_string(mouse.bx);
+}
+
+void DrawMarks(pc::Screen& screen) {
+  for (int y = 0; y < 10; ++y) {
+    screen.Line(0, y, 9, y, 4);
+  }
+  screen.PrintText(2, 2, "PROBE", 15);
+}
+
+int RunWindow(pc::Machine& machine) {
+  machine.SetGraphicsMode();
+  DrawMarks(machine.Display());
+  pc::MouseRegisters reset;
+  machine.MouseCall(reset);
+  machine.PrintLine("reset " + std::to_string(reset.ax));
+  pc::MouseRegisters last{.ax = 3, .bx = 0xFFFF};
+  for (;;) {
+    const std::string key = machine.ReadKeyNoWait();
+    if (!key.empty()) {
+      machine.PrintLine(KeyLine(key));
+      if (key == "q") {
+        return 0;
+      }
+    }
+    pc::MouseRegisters mouse{.ax = 3};
+    machine.MouseCall(mouse);
+    if (mouse.bx != last.bx || mouse.cx != last.cx || mouse.dx != last.dx) {
+      machine.PrintLine(MouseLine(mouse));
+      last = mouse;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "window";
+  pc::Machine machine(pc::MachineOptions{.program = "PROBE",
+                                         .window_title = "window probe",
+                                         .close_message = "probe window closed",
+                                         .close_status = 4});
+  if (mode == "text") {
+    machine.PrintLine(KeyLine(machine.ReadKey()));
+    return 0;
+  }
+  return RunWindow(machine);
+}
