@@ -1,5 +1,7 @@
 #include "output_writers.h"
 
+#include <memory>
+
 #include "io_failure.h"
 #include "pc/dos_file.h"
 
@@ -83,10 +85,18 @@ void AppendDataLines(std::string& out, OutputFormat format, int lines, int per_l
   }
 }
 
-void Commit(std::string_view typed_name, const std::string& shown_name,
-            const std::string& contents) {
-  pc::dos::SafeWriter writer(typed_name);
-  writer.Write(std::string_view(contents));
+// The whole file in a temporary beside its target; a failure throws.
+std::unique_ptr<pc::dos::SafeWriter> Prepare(std::string_view typed_name,
+                                             const std::string& shown_name,
+                                             const std::string& contents) {
+  auto writer = std::make_unique<pc::dos::SafeWriter>(typed_name);
+  if (!writer->Write(std::string_view(contents))) {
+    throw IoFailure("cannot write " + shown_name + ": " + writer->Error());
+  }
+  return writer;
+}
+
+void Commit(pc::dos::SafeWriter& writer, const std::string& shown_name) {
   if (!writer.Commit()) {
     throw IoFailure("cannot write " + shown_name + ": " + writer.Error());
   }
@@ -139,9 +149,16 @@ std::string MapFileContents(const RunRecord& record) {
 }
 
 void WriteOutputFiles(const RunRecord& record) {
-  Commit(record.TileFile, record.TileFileName, TileFileContents(record));
+  // Both files are complete before either replaces its target, so a map
+  // file that cannot be made leaves the old tile file in place too.
+  const auto tiles = Prepare(record.TileFile, record.TileFileName, TileFileContents(record));
+  std::unique_ptr<pc::dos::SafeWriter> map;
   if (!record.MapFileName.empty()) {
-    Commit(record.MapFile, record.MapFileName, MapFileContents(record));
+    map = Prepare(record.MapFile, record.MapFileName, MapFileContents(record));
+  }
+  Commit(*tiles, record.TileFileName);
+  if (map) {
+    Commit(*map, record.MapFileName);
   }
 }
 

@@ -15,8 +15,8 @@ std::string TileFileContents(const RunRecord& record);
 std::string MapFileContents(const RunRecord& record);
 
 // Writes the tile file, then the map file when MapFileName is not empty.
-// Each replaces its target only once complete; a failure throws IoFailure
-// and leaves the target as it was.
+// Both are complete before either replaces its target; a failure throws
+// IoFailure and leaves the targets as they were.
 void WriteOutputFiles(const RunRecord& record);
 
 }  // namespace quadtone

@@ -151,8 +151,8 @@ bool ParametersAccepted(const std::vector<std::string>& parameters, const RunRec
     return record.SourceName != record.TileFileName;
   }
   if (parameters.size() == 5) {
-    return record.SourceName != record.TileFileName &&
-           record.SourceName != record.MapFileName && record.TileFileName != record.MapFileName;
+    return record.SourceName != record.TileFileName && record.SourceName != record.MapFileName &&
+           record.TileFileName != record.MapFileName;
   }
   return false;
 }

@@ -39,7 +39,9 @@ void RectangleOutline(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_
   }
 }
 
-void ShowPicture(const RunRecord& record, PcAdapter& pc) { pc.LoadDisplayPalette(record.Palette); }
+void ShowPicture(const RunRecord& record, PcAdapter& pc) {
+  pc.LoadDisplayPalette(record.Palette);
+}
 
 bool ApplySelectionKey(std::string_view key, Selection& s) {
   const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;

@@ -7,7 +7,7 @@ namespace {
 constexpr std::uint8_t kMaxLevel = 63;
 
 int PatternClass(std::uint8_t v) {
-  static constexpr std::array<std::uint8_t, 13> kUpper{2, 7, 12, 17, 23, 28, 33,
+  static constexpr std::array<std::uint8_t, 13> kUpper{2,  7,  12, 17, 23, 28, 33,
                                                        38, 44, 49, 54, 59, 63};
   if (v > kMaxLevel) {
     return 0;
@@ -19,7 +19,9 @@ int PatternClass(std::uint8_t v) {
   return band % 4;
 }
 
-pc::Rgb6 Grey(std::uint8_t level) { return {level, level, level}; }
+pc::Rgb6 Grey(std::uint8_t level) {
+  return {level, level, level};
+}
 
 }  // namespace
 

@@ -48,8 +48,10 @@ TEST(GameBoyTilesTest, GridSizeFollowsTheSourceGrid) {
     Selection selection;
     int columns, rows;
   };
-  for (const Case& c : {Case{{0, 0, 159, 143}, 20, 18}, {{1, 0, 160, 143}, 21, 18},
-                        {{0, 3, 7, 10}, 1, 2}, {{4, 0, 259, 7}, 33, 1},
+  for (const Case& c : {Case{{0, 0, 159, 143}, 20, 18},
+                        {{1, 0, 160, 143}, 21, 18},
+                        {{0, 3, 7, 10}, 1, 2},
+                        {{4, 0, 259, 7}, 33, 1},
                         {{0, 0, 255, 199}, 32, 25}}) {
     RunRecord record;
     record.Selection = c.selection;

@@ -51,8 +51,8 @@ std::vector<std::string> Lines(const std::string& text) {
 // writer: every "$XX" or "0xXX" after the header, in order.
 std::string ReadBackBytes(const std::string& text) {
   std::string bytes;
-  const std::size_t data = text.find("_Tile") != std::string::npos ? text.find("_Tile")
-                                                                   : text.find("[] = {");
+  const std::size_t data =
+      text.find("_Tile") != std::string::npos ? text.find("_Tile") : text.find("[] = {");
   for (std::size_t i = text.find('\n', data); i + 2 < text.size(); ++i) {
     std::size_t digits = 0;
     if (text[i] == '$') {
@@ -113,19 +113,20 @@ TEST(OutputWritersTest, TasmFilesWhole) {
 
 TEST(OutputWritersTest, GbdkFilesWhole) {
   const RunRecord record = Model(OutputFormat::Gbdk, 2, 2, 2);
-  EXPECT_EQ(TileFileContents(record),
-            "/* \r\n"
-            " QUADTONE v2.14\r\n"
-            "\r\n"
-            " Original PCX File : \"PIC.PCX\"\r\n"
-            "\r\n"
-            " Number of Tiles   : 2\r\n"
-            " TileMap Size      : 2x2\r\n"
-            "*/ \r\n"
-            "\r\n"
-            "unsigned char tiledata[] = {\r\n"
-            "0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07,0x08,0x09,0x0A,0x0B,0x0C,0x0D,0x0E,0x0F,\r\n"
-            "0x10,0x11,0x12,0x13,0x14,0x15,0x16,0x17,0x18,0x19,0x1A,0x1B,0x1C,0x1D,0x1E,0x1F};\r\n");
+  EXPECT_EQ(
+      TileFileContents(record),
+      "/* \r\n"
+      " QUADTONE v2.14\r\n"
+      "\r\n"
+      " Original PCX File : \"PIC.PCX\"\r\n"
+      "\r\n"
+      " Number of Tiles   : 2\r\n"
+      " TileMap Size      : 2x2\r\n"
+      "*/ \r\n"
+      "\r\n"
+      "unsigned char tiledata[] = {\r\n"
+      "0x00,0x01,0x02,0x03,0x04,0x05,0x06,0x07,0x08,0x09,0x0A,0x0B,0x0C,0x0D,0x0E,0x0F,\r\n"
+      "0x10,0x11,0x12,0x13,0x14,0x15,0x16,0x17,0x18,0x19,0x1A,0x1B,0x1C,0x1D,0x1E,0x1F};\r\n");
   EXPECT_EQ(MapFileContents(record),
             "/*\r\n QUADTONE v2.14\r\n\r\n Original PCX File : \"PIC.PCX\"\r\n\r\n"
             " Number of Tiles   : 2\r\n TileMap Size      : 2x2\r\n*/\r\n\r\n"
@@ -186,9 +187,9 @@ TEST(OutputWritersTest, FailedWriteNamesTheFileAndKeepsTheOldOne) {
     EXPECT_EQ(std::string(failure.what()).rfind("cannot write NO SUCH FOLDER/MAP.DAT: ", 0), 0u)
         << failure.what();
   }
-  // The tile file, written before, is whole; a map target that is a folder
-  // stays as it is.
-  EXPECT_EQ(testing::ReadBytes(dir / "tiles.dat").size(), 32u);
+  // Neither file replaced its target: the old tile file is untouched.
+  EXPECT_EQ(testing::ReadBytes(dir / "tiles.dat"), (std::vector<std::uint8_t>{1, 2, 3}));
+  // A map target that is a folder stays as it is.
   std::filesystem::create_directory(dir / "map.dat");
   record.MapFile = dir / "map.dat";
   EXPECT_THROW(WriteOutputFiles(record), IoFailure);

@@ -238,11 +238,14 @@ TEST_P(EncodedPcxTest, MatchesPcxtoppm) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encoders, EncodedPcxTest,
-                         ::testing::Values(std::make_tuple("ppmtopcx", 320, 200),
-                                           std::make_tuple("ppmtopcx", 101, 9),
-                                           std::make_tuple("convert", 64, 40),
-                                           std::make_tuple("convert", 33, 5)));
+INSTANTIATE_TEST_SUITE_P(
+    Encoders, EncodedPcxTest,
+    ::testing::Values(std::make_tuple("ppmtopcx", 320, 200), std::make_tuple("ppmtopcx", 101, 9),
+                      std::make_tuple("convert", 64, 40), std::make_tuple("convert", 33, 5)),
+    [](const auto& info) {
+      const auto& [encoder, width, height] = info.param;
+      return std::string(encoder) + "_" + std::to_string(width) + "x" + std::to_string(height);
+    });
 
 }  // namespace
 }  // namespace quadtone

@@ -10,8 +10,12 @@ namespace {
 
 using testing::FakePc;
 
-int Width(const Selection& s) { return s.right - s.left + 1; }
-int Height(const Selection& s) { return s.bottom - s.top + 1; }
+int Width(const Selection& s) {
+  return s.right - s.left + 1;
+}
+int Height(const Selection& s) {
+  return s.bottom - s.top + 1;
+}
 
 int PressUntilStuck(std::string_view key, Selection& s) {
   int applied = 0;
@@ -70,7 +74,9 @@ void LoadTestPicture(RunRecord& record, FakePc& pc) {
   record.PictureBuffer.assign(pc.canvas.begin(), pc.canvas.end());
 }
 
-std::uint8_t Picture(int x, int y) { return static_cast<std::uint8_t>((x + 3 * y) % 251 + 1); }
+std::uint8_t Picture(int x, int y) {
+  return static_cast<std::uint8_t>((x + 3 * y) % 251 + 1);
+}
 
 TEST(ScreenStepsTest, SelectionMovesTheRegionToTheCorner) {
   RunRecord record;

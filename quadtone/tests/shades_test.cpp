@@ -35,7 +35,8 @@ TEST(ShadesTest, GreyConversionChangesCanvasAndPalette) {
   for (int j = 0; j < 64; ++j) {
     EXPECT_EQ(record.Palette[j].red, j);
     EXPECT_EQ(record.Palette[64 + j].red, j);
-    EXPECT_EQ(pc.display_palette[64 + j], (pc::Rgb6{std::uint8_t(j), std::uint8_t(j), std::uint8_t(j)}));
+    EXPECT_EQ(pc.display_palette[64 + j],
+              (pc::Rgb6{std::uint8_t(j), std::uint8_t(j), std::uint8_t(j)}));
   }
   const std::uint8_t bars[] = {0, 25, 40, 55};
   for (int k = 0; k < 4; ++k) {
@@ -120,8 +121,8 @@ TEST(ShadesTest, PatternDitherClasses) {
   EXPECT_EQ(dithered(5, 1, 0), 6);  // class 1, q = 2
   EXPECT_EQ(dithered(5, 0, 0), 4);
   EXPECT_EQ(dithered(5, 2, 0), 4);
-  EXPECT_EQ(dithered(5, 0, 1), 4);  // q = 3
-  EXPECT_EQ(dithered(5, 3, 1), 6);  // q = 6 mod 4 = 2
+  EXPECT_EQ(dithered(5, 0, 1), 4);    // q = 3
+  EXPECT_EQ(dithered(5, 3, 1), 6);    // q = 6 mod 4 = 2
   EXPECT_EQ(dithered(10, 1, 0), 9);   // class 2, h = 0
   EXPECT_EQ(dithered(10, 0, 0), 11);  // h = 1
   EXPECT_EQ(dithered(10, 0, 1), 9);
@@ -166,8 +167,8 @@ TEST(ShadesTest, TuningKeysStopAtOneLevelPerShade) {
     int shade;
     std::uint8_t level;
   };
-  for (const Case& c : {Case{"1", 0, 0}, {"2", 1, 31}, {"3", 1, 16}, {"4", 2, 47},
-                        {"5", 2, 32}, {"6", 3, 63}}) {
+  for (const Case& c :
+       {Case{"1", 0, 0}, {"2", 1, 31}, {"3", 1, 16}, {"4", 2, 47}, {"5", 2, 32}, {"6", 3, 63}}) {
     const ShadeRanges fifteen = Press(c.key, 15);
     EXPECT_EQ(fifteen[c.shade], (ShadeRange{c.level, c.level})) << c.key;
     EXPECT_TRUE(Valid(fifteen));

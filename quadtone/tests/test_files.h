@@ -62,10 +62,13 @@ inline std::string ReadText(const std::string& path) {
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
-inline bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+inline bool Run(const std::string& command) {
+  return std::system(command.c_str()) == 0;
+}
 
 // A binary PPM whose pixel (x, y) has colour number colour(x, y) of a
 // table of `colours` distinct colours.
@@ -84,8 +87,7 @@ void WritePpm(const std::string& path, int width, int height, ColourOf colour) {
 }
 
 // The RGB pixels of a PPM written by a netpbm tool (P6, maxval 255).
-inline std::vector<std::uint8_t> ReadPpmPixels(const std::string& path, int* width,
-                                               int* height) {
+inline std::vector<std::uint8_t> ReadPpmPixels(const std::string& path, int* width, int* height) {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
   int maxval = 0;
