@@ -194,9 +194,14 @@ class FieldView {
     cursorX_ = 8 * (column_ + field.cursor - 2);
     cursorY_ = 8 * (row_ - 1);
     under_ = pc_.SaveBlock(cursorX_, cursorY_, cursorX_ + 7, cursorY_ + 7);
+    // The cursor lines invert the cell, so the character under them stays
+    // readable.
     const CursorLines lines = FieldCursorLines(field.insert);
     for (int line = lines.first; line <= lines.last; ++line) {
-      pc_.Line(cursorX_, cursorY_ + line, cursorX_ + 7, cursorY_ + line, pc_.TextColour());
+      for (int x = cursorX_; x < cursorX_ + 8; ++x) {
+        const int y = cursorY_ + line;
+        pc_.Line(x, y, x, y, pc_.Pixel(x, y) == 0 ? pc_.TextColour() : 0);
+      }
     }
     cursorShown_ = true;
   }
