@@ -238,14 +238,18 @@ TEST_P(EncodedPcxTest, MatchesPcxtoppm) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encoders, EncodedPcxTest,
-    ::testing::Values(std::make_tuple("ppmtopcx", 320, 200), std::make_tuple("ppmtopcx", 101, 9),
-                      std::make_tuple("convert", 64, 40), std::make_tuple("convert", 33, 5)),
-    [](const auto& info) {
-      const auto& [encoder, width, height] = info.param;
-      return std::string(encoder) + "_" + std::to_string(width) + "x" + std::to_string(height);
-    });
+std::string EncoderCaseName(
+    const ::testing::TestParamInfo<std::tuple<const char*, int, int>>& info) {
+  return std::string(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param)) +
+         "x" + std::to_string(std::get<2>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, EncodedPcxTest,
+                         ::testing::Values(std::make_tuple("ppmtopcx", 320, 200),
+                                           std::make_tuple("ppmtopcx", 101, 9),
+                                           std::make_tuple("convert", 64, 40),
+                                           std::make_tuple("convert", 33, 5)),
+                         EncoderCaseName);
 
 }  // namespace
 }  // namespace quadtone
