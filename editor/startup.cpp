@@ -46,7 +46,7 @@ std::int32_t MapMemorySizeFor(Console& console, std::string_view command_line) {
   if (requested <= 0) {
     return kDefaultMapMemory;
   }
-  if (requested > kMaxMapMemory) {
+  if (std::floor(requested) > kMaxMapMemory) {
     console.Line("Memory request too large...  Defaulting to 64738!");
     return kMaxMapMemory;
   }

@@ -69,8 +69,9 @@ TEST_F(StartUpTest, CommandLineSizes) {
     bool too_large;
   };
   for (const Case& c :
-       {Case{"64738", 64738, false}, Case{"64739", 64738, true}, Case{"999999999999", 64738, true},
-        Case{"100.9", 100, false}, Case{"0", 16384, false}, Case{"-3", 16384, false}}) {
+       {Case{"64738", 64738, false}, Case{"64738.7", 64738, false}, Case{"64739", 64738, true},
+        Case{"999999999999", 64738, true}, Case{"100.9", 100, false}, Case{"0", 16384, false},
+        Case{"-3", 16384, false}}) {
     FakePc fresh;
     EditorState fresh_state;
     fresh.keys.push_back("\r");

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "editor_fixture.h"
+#include "screen_layout.h"
+
+namespace mozaiq::testing {
+namespace {
+
+class MainLoopTest : public EditorTest {
+ protected:
+  bool BoxShown(int tile) {
+    const Point o = TileOrigin(tile);
+    return state.BoxX == o.x - 1 && state.BoxY == o.y - 1 && Px(o.x - 1, o.y - 1) == kHighlight &&
+           Px(o.x + 8, o.y + 8) == kHighlight;
+  }
+};
+
+TEST_F(MainLoopTest, EscapeEndsAndMenusClosedWithEscapeDoNot) {
+  pc.x = 200;
+  pc.y = 60;
+  for (const char* menu : {"f", "m"}) {
+    pc.keys.push_back(menu);
+    pc.keys.push_back("\x1b");
+    EXPECT_TRUE(Pass()) << menu;
+    EXPECT_TRUE(pc.keys.empty()) << menu;
+    EXPECT_EQ(TextAt(20, 20, 12), "X-POS:000000") << menu;  // the map view is back
+  }
+  EXPECT_FALSE(Pass("\x1b"));
+}
+
+TEST_F(MainLoopTest, BlinkShowsTheBoxForTheSecondHalfOfEachPeriod) {
+  pc.reads_left = 10000;
+  for (int pass = 1; pass < 1500; ++pass) {
+    Pass();
+  }
+  EXPECT_FALSE(BoxShown(0));
+  Pass();
+  EXPECT_EQ(state.BlinkCounter, 1500);
+  EXPECT_TRUE(BoxShown(0));
+  for (int pass = 1501; pass < 3000; ++pass) {
+    Pass();
+  }
+  EXPECT_TRUE(BoxShown(0));
+  Pass();
+  EXPECT_EQ(state.BlinkCounter, 0);
+  EXPECT_FALSE(BoxShown(0));
+  EXPECT_EQ(Px(5, 65), kFrame);
+
+  for (int pass = 0; pass < 1600; ++pass) {
+    Pass();
+  }
+  ASSERT_TRUE(BoxShown(0));
+  Pass("h");
+  EXPECT_FALSE(BoxShown(0));
+  EXPECT_EQ(state.BlinkCounter, 0);
+}
+
+TEST_F(MainLoopTest, PaintingRestartsTheHiddenHalf) {
+  pc.reads_left = 10000;
+  for (int pass = 0; pass < 1600; ++pass) {
+    Pass();
+  }
+  ASSERT_TRUE(BoxShown(0));
+  Click(20, 20);
+  EXPECT_FALSE(BoxShown(0));
+  EXPECT_LT(state.BlinkCounter, 1500);
+}
+
+TEST_F(MainLoopTest, BothButtonsInOnePassRunBothPresses) {
+  pc.x = 20;
+  pc.y = 20;
+  pc.left = pc.right = true;
+  Pass();
+  // The left press paints shade 3, the right press the same cell with shade
+  // 0, because the button change clears LastCanvasCell.
+  EXPECT_EQ(state.TileSet[0][2][2], 0);
+  EXPECT_EQ(state.LastButton, Button::Right);
+}
+
+TEST_F(MainLoopTest, ExtendedKeysAndLettersAreCaseSensitive) {
+  SetTilePixel(0, 7, 0, 3);
+  Pass("r");  // no row
+  Pass("y");
+  EXPECT_EQ(state.TileSet[0][0][7], 3);
+  Pass(Ext(200));
+  Pass(std::string(1, '\0'));
+  EXPECT_EQ(state.TileSet[0][0][7], 3);
+}
+
+}  // namespace
+}  // namespace mozaiq::testing
