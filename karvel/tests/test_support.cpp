@@ -212,7 +212,7 @@ Decoded decodeGif(const Bytes& gif) {
   return decoded;
 }
 
-Run runKarvel(const std::vector<std::string>& options, const std::string& answers) {
+KarvelRun runKarvel(const std::vector<std::string>& options, const std::string& answers) {
   std::vector<std::string> words = {"karvel"};
   words.insert(words.end(), options.begin(), options.end());
   std::vector<char*> argv;
@@ -224,7 +224,7 @@ Run runKarvel(const std::vector<std::string>& options, const std::string& answer
   std::ostringstream out;
   karvel::consoleIn = &in;
   karvel::consoleOut = &out;
-  Run run;
+  KarvelRun run;
   run.status = karvel::main(int(words.size()), argv.data());
   run.transcript = out.str();
   karvel::consoleIn = &std::cin;

@@ -77,12 +77,12 @@ struct Decoded {
 // The header reader and the decoder over the bytes of a GIF file.
 Decoded decodeGif(const Bytes& gif);
 
-struct Run {
+struct KarvelRun {
   int status = 0;
   std::string transcript;
 };
 // A whole KARVEL run in this process with `answers` on its input.
-Run runKarvel(const std::vector<std::string>& options, const std::string& answers);
+KarvelRun runKarvel(const std::vector<std::string>& options, const std::string& answers);
 
 // The built karvel binary with `answers` on standard input, run in `folder`.
 struct ProcessRun {
