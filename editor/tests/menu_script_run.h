@@ -1,0 +1,125 @@
+// Runs the built mozaiq binary on an input script in a given folder, and
+// reads the text of the screen dumps the script asked for.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files_temp_dir.h"
+#include "pc/screen.h"
+
+extern char** environ;
+
+namespace mozaiq::testing {
+
+class ScriptedEditor {
+ public:
+  // The script line that dumps the screen under `name`.
+  std::string Dump(const std::string& name) const { return "dump " + (scratch_ / name) + "\n"; }
+  std::filesystem::path DumpFile(const std::string& name) const { return scratch_.Path() / name; }
+
+  // Runs the editor in `folder` until the script ends it; the exit status,
+  // or -1 when it did not exit normally. Files of the run cannot grow past
+  // `fileLimit` bytes, with SIGXFSZ ignored, as on a full disk.
+  int Run(const std::filesystem::path& folder, const std::string& script,
+          const std::vector<std::string>& arguments = {}, rlim_t fileLimit = RLIM_INFINITY) {
+    const std::string scriptFile = scratch_ / "run.script";
+    {
+      std::ofstream out(scriptFile);
+      out << script;
+    }
+    std::vector<std::string> args = {MOZAIQ_BINARY};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"MOZAIQ_INPUT=" + scriptFile};
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::string_view(*e).rfind("MOZAIQ_INPUT=", 0) != 0) {
+        env.emplace_back(*e);
+      }
+    }
+    std::vector<char*> envp;
+    for (auto& entry : env) {
+      envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    const std::string errors = scratch_ / "stderr";
+    const std::string folderName = folder.string();
+
+    const pid_t child = fork();
+    if (child == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (null < 0 || err < 0 || chdir(folderName.c_str()) != 0) {
+        _exit(127);
+      }
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      std::signal(SIGXFSZ, SIG_IGN);
+      if (fileLimit != RLIM_INFINITY) {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = fileLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+      return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Errors() const { return ReadText(scratch_.Path() / "stderr"); }
+
+  // The characters at a text row and column of a dumped screen, each cell
+  // matched against the font ("?" for a cell that matches no character).
+  std::string ScreenText(const std::string& dump, int row, int column, int length) const {
+    const std::vector<std::uint8_t> pixels = ReadBytes(scratch_.Path() / dump);
+    if (pixels.size() < pc::Screen::kWidth * pc::Screen::kHeight) {
+      ADD_FAILURE() << "no screen dump " << dump;
+      return "";
+    }
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+      const int x0 = 8 * (column - 1 + i);
+      const int y0 = 8 * (row - 1);
+      char found = '?';
+      for (int c = 32; c < 127 && found == '?'; ++c) {
+        const auto& glyph = pc::FontGlyph(static_cast<unsigned char>(c));
+        bool match = true;
+        for (int y = 0; y < 8 && match; ++y) {
+          for (int x = 0; x < 8 && match; ++x) {
+            const bool on = (glyph[y] >> (7 - x)) & 1;
+            match = on == (pixels[(y0 + y) * pc::Screen::kWidth + x0 + x] != 0);
+          }
+        }
+        if (match) {
+          found = static_cast<char>(c);
+        }
+      }
+      text += found;
+    }
+    return text;
+  }
+
+ private:
+  TempDir scratch_;
+};
+
+}  // namespace mozaiq::testing
