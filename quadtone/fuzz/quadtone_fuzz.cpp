@@ -1,0 +1,80 @@
+// Any bytes as a PCX file through the reader, then the region, grey
+// conversion, dither, tuning, quantisation, tile building and the writers'
+// text, steered by header bytes the reader ignores.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "game_boy_tiles.h"
+#include "output_writers.h"
+#include "pc_adapter.h"
+#include "pcx_reader.h"
+#include "screen_steps.h"
+#include "shades.h"
+
+namespace {
+
+class MemoryPc final : public quadtone::PcAdapter {
+ public:
+  void PrintLine(std::string_view) override {}
+  void SetCursorShape(int, int) override {}
+  void SetGraphicsMode() override { canvas_.fill(0); }
+  void SetTextMode() override {}
+  quadtone::Canvas Canvas() override { return canvas_; }
+  void SetPaletteEntry(int, pc::Rgb6) override {}
+  void WaitForRetrace() override {}
+  bool KeyPressed() override { return false; }
+  std::string ReadKey() override { return "\r"; }
+
+ private:
+  std::array<std::uint8_t, quadtone::kCanvasSize> canvas_{};
+};
+
+// A region within the screen limits, from four steering bytes.
+quadtone::Selection SteeredSelection(std::span<const std::uint8_t> file) {
+  const int width = (file[16] % 32 + 1) * 8, height = (file[17] % 25 + 1) * 8;
+  const int left = std::min(file[12] | (file[13] << 8), quadtone::kCanvasWidth - width) % 320;
+  const int top = std::min(static_cast<int>(file[14]), quadtone::kCanvasHeight - height);
+  return {static_cast<std::uint16_t>(left), static_cast<std::uint16_t>(top),
+          static_cast<std::uint16_t>(left + width - 1),
+          static_cast<std::uint16_t>(top + height - 1)};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quadtone;
+  const std::span<const std::uint8_t> file(data, size);
+  PcxLayout layout;
+  if (CheckPcxFile(file, &layout) != ReadStatus::ReadOk) {
+    return 0;
+  }
+  static MemoryPc pc;
+  static auto record = std::make_unique<RunRecord>();
+  *record = RunRecord{};
+  pc.SetGraphicsMode();
+  const Canvas canvas = pc.Canvas();
+  DecodePcxData(file, layout.line_length, canvas);
+  ReadPcxPalette(file, record->Palette);
+
+  record->Selection = SteeredSelection(file);
+  MoveRegionToCorner(record->Selection, canvas);
+  SetGridSize(*record);
+  ConvertToGrey(*record, canvas, pc);
+  ApplyDitherKey(file[18] % 3 == 0 ? "D" : file[18] % 3 == 1 ? "X" : "", canvas);
+  for (std::size_t i = 20; i < 64; ++i) {
+    ApplyTuningKey(std::string(1, static_cast<char>('0' + file[i] % 8)), record->ShadeRanges);
+  }
+  QuantiseGrid(record->ShadeRanges, record->MapColumns, record->MapRows, canvas);
+  if (record->MapColumns * record->MapRows > kMaxGridTiles) {
+    return 0;
+  }
+  record->ConversionMode = file[19] & 1 ? ConversionMode::Optimise : ConversionMode::Normal;
+  record->OutputFormat = static_cast<OutputFormat>(file[19] >> 1 & 3);
+  record->MapFileName = "MAP";
+  BuildTiles(*record, canvas);
+  TileFileContents(*record);
+  MapFileContents(*record);
+  return 0;
+}
