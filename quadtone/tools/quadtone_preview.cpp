@@ -1,0 +1,55 @@
+// Draws the final four-shade screen from a binary tile file and map file:
+// the tile grid at the top-left corner in the greys 0, 25, 40 and 55 of
+// shades 0 to 3, black elsewhere, saved as a 320x200 PNG.
+// Usage: quadtone-preview TILES MAP COLUMNS ROWS OUT.png
+#include <cstdio>
+#include <string>
+
+#include "pc/dos_file.h"
+#include "pc/screen.h"
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: quadtone-preview TILES MAP COLUMNS ROWS OUT.png\n");
+    return 2;
+  }
+  std::string error;
+  const auto tiles = pc::dos::ReadAll(argv[1], &error);
+  if (!tiles) {
+    std::fprintf(stderr, "quadtone-preview: cannot read %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  const auto map = pc::dos::ReadAll(argv[2], &error);
+  if (!map) {
+    std::fprintf(stderr, "quadtone-preview: cannot read %s: %s\n", argv[2], error.c_str());
+    return 1;
+  }
+  const int columns = std::stoi(argv[3]), rows = std::stoi(argv[4]);
+  if (map->size() != static_cast<std::size_t>(columns) * rows) {
+    std::fprintf(stderr, "quadtone-preview: %s does not hold %dx%d cells\n", argv[2], columns,
+                 rows);
+    return 1;
+  }
+  pc::Screen screen;
+  constexpr std::uint8_t kGreys[4] = {0, 25, 40, 55};
+  for (int shade = 0; shade < 4; ++shade) {
+    screen.SetPaletteEntry(shade, {kGreys[shade], kGreys[shade], kGreys[shade]});
+  }
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const std::size_t tile = (*map)[row * columns + column] * std::size_t{16};
+      for (int y = 0; y < 8 && tile + 2 * y + 1 < tiles->size(); ++y) {
+        const std::uint8_t low = (*tiles)[tile + 2 * y], high = (*tiles)[tile + 2 * y + 1];
+        for (int x = 0; x < 8; ++x) {
+          const int colour = (high >> (7 - x) & 1) * 2 + (low >> (7 - x) & 1);
+          screen.SetPixel(8 * column + x, 8 * row + y, static_cast<std::uint8_t>(3 - colour));
+        }
+      }
+    }
+  }
+  if (!screen.SavePng(argv[5], &error)) {
+    std::fprintf(stderr, "quadtone-preview: cannot write %s: %s\n", argv[5], error.c_str());
+    return 1;
+  }
+  return 0;
+}
