@@ -20,7 +20,11 @@ convert -size 200x160 gradient:black-white -fill white -draw 'circle 60,60 60,20
 cat > drive.sh <<DRIVE
 #!/usr/bin/env bash
 set -euo pipefail
-"$binary" n b pic.pcx win_tiles.bin win_map.bin > out.txt 2> err.txt &
+# Under LeakSanitizer the window run leaves out leak checking: the display
+# libraries' start-up leaks without symbols a suppression could name. The
+# scripted run below is checked in full.
+ASAN_OPTIONS="\${ASAN_OPTIONS:-}:detect_leaks=0" \\
+  "$binary" n b pic.pcx win_tiles.bin win_map.bin > out.txt 2> err.txt &
 program=\$!
 window=\$(xdotool search --sync --onlyvisible --name '^QUADTONE' | head -n 1)
 xdotool windowfocus --sync "\$window" || true
