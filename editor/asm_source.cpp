@@ -1,6 +1,8 @@
 #include "asm_source.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "map_file.h"
@@ -47,22 +49,24 @@ bool WriteDbLines(pc::dos::SafeWriter& file, std::span<const std::uint8_t> bytes
 
 std::string DbLines(std::span<const std::uint8_t> bytes) {
   const DbValueTable& values = DbValues();
-  std::string text;
   const std::size_t lines = (bytes.size() + kValuesPerDbLine - 1) / kValuesPerDbLine;
-  text.reserve(bytes.size() * 4 + lines * 5);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto& value = values.text[bytes[i]];
-    const std::size_t length = values.length[bytes[i]];
-    if (i % kValuesPerDbLine == 0) {
-      text.append(".DB ");
-      text.append(value.data() + 1, length - 1);
-    } else {
-      text.append(value.data(), length);
+  // At most ",$XX" a value, and ".DB" and CR LF a line.
+  std::string text(bytes.size() * 4 + lines * 5, '\0');
+  char* out = text.data();
+  for (std::size_t start = 0; start < bytes.size(); start += kValuesPerDbLine) {
+    const std::size_t end = std::min(bytes.size(), start + kValuesPerDbLine);
+    std::memcpy(out, ".DB", 3);
+    out += 3;
+    char* firstValue = out;
+    for (std::size_t i = start; i < end; ++i) {
+      std::memcpy(out, values.text[bytes[i]].data(), 4);
+      out += values.length[bytes[i]];
     }
-    if (i % kValuesPerDbLine == kValuesPerDbLine - 1 || i + 1 == bytes.size()) {
-      text.append("\r\n");
-    }
+    *firstValue = ' ';  // the line's first "," is the blank after ".DB"
+    std::memcpy(out, "\r\n", 2);
+    out += 2;
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
 
