@@ -1,12 +1,20 @@
 #include "sdl_window.h"
 
 #include <array>
+#include <string_view>
 
 namespace pc::detail {
 
 namespace {
 
 constexpr int kDefaultScale = 3;
+
+// SDL falls back to drivers that show nothing when there is no display; they
+// count only when asked for by name.
+bool ShowsNothing(const char* driver) {
+  const std::string_view name = driver != nullptr ? driver : "";
+  return (name == "offscreen" || name == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr;
+}
 
 }  // namespace
 
@@ -38,6 +46,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     return fail();
   }
   window->video_.emplace();
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    *error = "no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+    return nullptr;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, Screen::kWidth * kDefaultScale,

@@ -1,0 +1,196 @@
+// DOS names on a case-sensitive file system and safe replacement of files.
+#include "pc/dos_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace pc::dos {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void MakeFile(const fs::path& file, const std::string& contents) {
+  if (file.has_parent_path()) {
+    fs::create_directories(file.parent_path());
+  }
+  std::ofstream(file, std::ios::binary) << contents;
+}
+
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs each test in a fresh folder made the current directory, since DOS
+// names are relative to it.
+class DosFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "dos_file_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(folder_);
+  }
+
+  fs::path folder_;
+  fs::path previous_;
+};
+
+TEST_F(DosFileTest, NamesFindFilesWhateverTheCase) {
+  MakeFile("Pic.PCX", "picture");
+  MakeFile("Art/Tiles/Set.Bin", "tiles");
+  struct Case {
+    std::string name;
+    std::optional<fs::path> found;
+  };
+  const std::vector<Case> cases = {
+      {"Pic.PCX", fs::path("Pic.PCX")},
+      {"pic.pcx", fs::path("Pic.PCX")},
+      {"PIC.PCX", fs::path("Pic.PCX")},
+      {"ART\\TILES\\SET.BIN", fs::path("Art/Tiles/Set.Bin")},
+      {"art/tiles\\set.bin", fs::path("Art/Tiles/Set.Bin")},
+      {"pic.pc", std::nullopt},
+      {"art", std::nullopt},  // a folder is not a file
+      {"art\\", std::nullopt},
+      {"", std::nullopt},
+      {"missing\\set.bin", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Find(c.name), c.found) << c.name;
+    EXPECT_EQ(Exists(c.name), c.found.has_value()) << c.name;
+  }
+  EXPECT_EQ(Size("PIC.pcx"), 7u);
+  EXPECT_EQ(Size("nothing"), std::nullopt);
+  const fs::path absolute = folder_ / "ART" / "tiles" / "set.BIN";
+  EXPECT_EQ(Find(absolute.string()), folder_ / "Art/Tiles/Set.Bin");
+}
+
+TEST_F(DosFileTest, AnExactMatchWinsOverOtherCases) {
+  MakeFile("map.bin", "lower");
+  MakeFile("MAP.BIN", "upper");
+  EXPECT_EQ(Find("MAP.BIN"), fs::path("MAP.BIN"));
+  EXPECT_EQ(Find("map.bin"), fs::path("map.bin"));
+  EXPECT_EQ(Find("Map.Bin"), fs::path("MAP.BIN"));  // the first in name order
+}
+
+TEST_F(DosFileTest, NewFilesKeepTheTypedNameInTheFoundFolder) {
+  fs::create_directories("Out");
+  MakeFile("OLD.TXT", "old");
+  EXPECT_EQ(Resolve("out\\New.Txt"), fs::path("Out/New.Txt"));
+  EXPECT_EQ(Resolve("old.txt"), fs::path("OLD.TXT"));
+  ASSERT_TRUE(WriteAll("out\\New.Txt", std::vector<std::uint8_t>{'h', 'i'}));
+  EXPECT_EQ(Contents("Out/New.Txt"), "hi");
+  ASSERT_TRUE(WriteAll("old.txt", std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(Entries("."), (std::vector<std::string>{"OLD.TXT", "Out"}));
+  EXPECT_EQ(Contents("OLD.TXT"), "new");
+}
+
+TEST_F(DosFileTest, ReadingGivesTheWholeFileOrTheReason) {
+  MakeFile("data.bin", std::string("\x00\x01\xff", 3));
+  EXPECT_EQ(ReadAll("DATA.BIN"), (std::vector<std::uint8_t>{0, 1, 255}));
+  std::string error;
+  EXPECT_EQ(ReadAll("none.bin", &error), std::nullopt);
+  EXPECT_FALSE(error.empty());
+  InputFile file("Data.Bin");
+  ASSERT_TRUE(file.IsOpen());
+  EXPECT_EQ(file.ReadByte(), 0);
+  EXPECT_TRUE(file.Seek(-1, SEEK_END));
+  EXPECT_EQ(file.ReadByte(), 255);
+  EXPECT_EQ(file.ReadByte(), -1);
+  EXPECT_FALSE(file.Failed());
+}
+
+TEST_F(DosFileTest, ASaveWithoutCommitLeavesTheOldFileAndNoTemporary) {
+  MakeFile("keep.bin", "old contents");
+  {
+    SafeWriter writer("KEEP.BIN");
+    ASSERT_TRUE(writer.Ok());
+    writer.Write("partial");
+    EXPECT_EQ(Entries(".").size(), 2u);  // the temporary sits beside the target
+  }
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"keep.bin"});
+  EXPECT_EQ(Contents("keep.bin"), "old contents");
+}
+
+// Writes past a small file-size limit fail with EFBIG (SIGXFSZ ignored).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_handler_)(int) = nullptr;
+};
+
+TEST_F(DosFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+  MakeFile("tiles.bin", "the old tiles");
+  const std::vector<std::uint8_t> big(256 * 1024, 0xAB);
+  std::string error;
+  bool saved = true;
+  {
+    FileSizeLimit limit(4096);
+    saved = WriteAll("TILES.BIN", big, &error);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Contents("tiles.bin"), "the old tiles");
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"tiles.bin"});
+
+  {
+    FileSizeLimit limit(4096);
+    EXPECT_FALSE(WriteAll("new.bin", big));
+  }
+  EXPECT_EQ(Entries("."), std::vector<std::string>{"tiles.bin"});
+}
+
+TEST_F(DosFileTest, ASaveIntoAMissingFolderFailsCleanly) {
+  std::string error;
+  EXPECT_FALSE(WriteAll("nowhere\\file.bin", std::vector<std::uint8_t>{1}, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(Entries(".").empty());
+}
+
+TEST_F(DosFileTest, AReplacedFileKeepsItsPermissions) {
+  MakeFile("script.sh", "old");
+  fs::permissions("script.sh", fs::perms::owner_all);
+  ASSERT_TRUE(WriteAll("script.sh", std::vector<std::uint8_t>{'n'}));
+  EXPECT_EQ(fs::status("script.sh").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace pc::dos

@@ -1,0 +1,116 @@
+// Window and terminal keys as DOS key text, and where the screen sits in a
+// window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_map.h"
+#include "terminal.h"
+#include "viewport.h"
+
+namespace pc::detail {
+namespace {
+
+std::string Ext(int scan_code) {
+  return std::string{'\0', static_cast<char>(scan_code)};
+}
+
+struct KeyDownCase {
+  SDL_Keycode key;
+  Uint16 modifiers;
+  std::optional<std::string> text;
+};
+
+TEST(KeyMap, KeyPressesWithoutTextFollowTheDosTable) {
+  const std::vector<KeyDownCase> cases = {
+      {SDLK_RETURN, KMOD_NONE, "\r"},       {SDLK_KP_ENTER, KMOD_NONE, "\r"},
+      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},     {SDLK_BACKSPACE, KMOD_NONE, "\b"},
+      {SDLK_TAB, KMOD_NONE, "\t"},          {SDLK_a, KMOD_LCTRL, "\x01"},
+      {SDLK_z, KMOD_RCTRL, "\x1a"},         {SDLK_a, KMOD_LCTRL | KMOD_LALT, std::nullopt},
+      {SDLK_UP, KMOD_NONE, Ext(72)},        {SDLK_DOWN, KMOD_NONE, Ext(80)},
+      {SDLK_LEFT, KMOD_NONE, Ext(75)},      {SDLK_RIGHT, KMOD_NONE, Ext(77)},
+      {SDLK_HOME, KMOD_NONE, Ext(71)},      {SDLK_END, KMOD_NONE, Ext(79)},
+      {SDLK_PAGEUP, KMOD_NONE, Ext(73)},    {SDLK_PAGEDOWN, KMOD_NONE, Ext(81)},
+      {SDLK_INSERT, KMOD_NONE, Ext(82)},    {SDLK_DELETE, KMOD_NONE, Ext(83)},
+      {SDLK_HOME, KMOD_LCTRL, Ext(119)},    {SDLK_END, KMOD_RCTRL, Ext(117)},
+      {SDLK_F1, KMOD_NONE, Ext(59)},        {SDLK_F10, KMOD_NONE, Ext(68)},
+      {SDLK_KP_8, KMOD_NONE, Ext(72)},      {SDLK_KP_7, KMOD_NONE, Ext(71)},
+      {SDLK_KP_PERIOD, KMOD_NONE, Ext(83)}, {SDLK_KP_8, KMOD_NUM, std::nullopt},  // types "8"
+      {SDLK_a, KMOD_NONE, std::nullopt},                                          // comes as text
+      {SDLK_a, KMOD_LSHIFT, std::nullopt},  {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
+  };
+  for (const KeyDownCase& c : cases) {
+    EXPECT_EQ(DosKeyForKeyDown(c.key, c.modifiers), c.text)
+        << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
+  }
+}
+
+TEST(KeyMap, TextInputGivesOneKeyPerLatin1Character) {
+  EXPECT_EQ(DosKeysForText("aZ!"), (std::vector<std::string>{"a", "Z", "!"}));
+  EXPECT_EQ(DosKeysForText("\xc3\xa9"), std::vector<std::string>{"\xe9"});  // é
+  EXPECT_EQ(DosKeysForText("\xe2\x82\xac"
+                           "x"),
+            std::vector<std::string>{"x"});  // € dropped
+  EXPECT_EQ(DosKeysForText("\xf0\x9f\x98\x80"), std::vector<std::string>{});
+  EXPECT_EQ(DosKeysForText("\xc3"), std::vector<std::string>{});  // cut-off sequence
+}
+
+struct TerminalCase {
+  std::string bytes;
+  std::vector<std::string> keys;
+};
+
+TEST(TerminalKeys, EscapeSequencesBecomeExtendedKeys) {
+  const std::vector<TerminalCase> cases = {
+      {"ab\n\x7f", {"a", "b", "\r", "\b"}},
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {Ext(72), Ext(80), Ext(77), Ext(75)}},
+      {"\x1bOA\x1bOH\x1bOF", {Ext(72), Ext(71), Ext(79)}},
+      {"\x1b[1~\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
+       {Ext(71), Ext(79), Ext(73), Ext(81), Ext(82), Ext(83)}},
+      {"\x1b[1;5H\x1b[1;5F", {Ext(119), Ext(117)}},
+      {"\x1bOP\x1bOS\x1b[15~\x1b[21~", {Ext(59), Ext(62), Ext(63), Ext(68)}},
+      {"\x1b", {"\x1b"}},
+      {"\x1bx", {"\x1b", "x"}},
+      {"\x1b[99~q", {"q"}},
+  };
+  for (const TerminalCase& c : cases) {
+    std::string bytes = c.bytes;
+    EXPECT_EQ(DecodeTerminalKeys(bytes, true), c.keys);
+    EXPECT_TRUE(bytes.empty());
+  }
+}
+
+TEST(TerminalKeys, ASequenceCutOffWaitsForTheRest) {
+  std::string bytes = "a\x1b[1;";
+  EXPECT_EQ(DecodeTerminalKeys(bytes, false), std::vector<std::string>{"a"});
+  EXPECT_EQ(bytes, "\x1b[1;");
+  bytes += "5H";
+  EXPECT_EQ(DecodeTerminalKeys(bytes, false), std::vector<std::string>{Ext(119)});
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST(Viewport, LargestWholeScaleCentredWithBars) {
+  EXPECT_EQ(FitViewport(960, 600), (Viewport{0, 0, 960, 600}));
+  EXPECT_EQ(FitViewport(700, 400), (Viewport{30, 0, 640, 400}));
+  EXPECT_EQ(FitViewport(1000, 1000), (Viewport{20, 200, 960, 600}));
+  EXPECT_EQ(FitViewport(320, 200), (Viewport{0, 0, 320, 200}));
+  EXPECT_EQ(FitViewport(160, 200), (Viewport{0, 50, 160, 100}));  // smaller: aspect kept
+  EXPECT_EQ(FitViewport(0, 0).width, 1);
+}
+
+TEST(Viewport, WindowPositionsMapToScreenPixelsClamped) {
+  const Viewport scale3 = FitViewport(960, 600);
+  EXPECT_EQ(WindowToScreen(300, 150, scale3), (ScreenPoint{100, 50}));
+  EXPECT_EQ(WindowToScreen(2, 2, scale3), (ScreenPoint{0, 0}));
+  EXPECT_EQ(WindowToScreen(959, 599, scale3), (ScreenPoint{319, 199}));
+  EXPECT_EQ(WindowToScreen(5000, -40, scale3), (ScreenPoint{319, 0}));
+  const Viewport bars = FitViewport(700, 400);
+  EXPECT_EQ(WindowToScreen(10, 10, bars), (ScreenPoint{0, 5}));
+  EXPECT_EQ(WindowToScreen(31, 399, bars), (ScreenPoint{0, 199}));
+  EXPECT_EQ(WindowToScreen(32, 0, bars), (ScreenPoint{1, 0}));
+  EXPECT_EQ(WindowToScreen(690, 0, bars), (ScreenPoint{319, 0}));
+}
+
+}  // namespace
+}  // namespace pc::detail
