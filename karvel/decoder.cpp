@@ -44,18 +44,21 @@ void reset_codes(std::uint16_t size) {
   bits_left = 0;
 }
 
-// False at a sub-block of length 0 met while codes are still wanted: the
-// block terminator of a damaged stream, or the end of the file.
+// Reads the next sub-block into block_buffer; false when its length is 0:
+// the block terminator of a damaged stream, or the end of the file.
+bool start_block() {
+  block_left = static_cast<std::int16_t>(get_byte());
+  for (int i = 0; i < block_left; ++i) {
+    block_buffer[i] = static_cast<std::uint8_t>(get_byte());
+  }
+  block_position = 0;
+  return block_left > 0;
+}
+
+// False when no byte is left for the codes still wanted.
 bool take_byte() {
-  if (block_left <= 0) {
-    block_left = static_cast<std::int16_t>(get_byte());
-    if (block_left == 0) {
-      return false;
-    }
-    for (int i = 0; i < block_left; ++i) {
-      block_buffer[i] = static_cast<std::uint8_t>(get_byte());
-    }
-    block_position = 0;
+  if (block_left <= 0 && !start_block()) {
+    return false;
   }
   current_byte = block_buffer[block_position++];
   --block_left;

@@ -2,6 +2,8 @@
 // mirrored forms.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "karvel.h"
 
@@ -37,14 +39,19 @@ constexpr std::array<std::uint8_t, 256> kReversedBits = makeReversedBits();
 std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane) {
   const std::uint8_t* row =
       &displayImage[(kTileSide * tileRow + pixelRow) * kPictureSize + kTileSide * tileColumn];
-  const int mask = 1 << plane;
-  int bits = 0;
-  for (int i = 0; i < kTileSide; ++i) {
-    if ((row[i] & mask) != 0) {
-      bits |= 0x80 >> i;
+  std::uint64_t pixels = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&pixels, row, sizeof pixels);
+  } else {
+    for (int i = 0; i < kTileSide; ++i) {
+      pixels |= std::uint64_t{row[i]} << (8 * i);
     }
   }
-  return static_cast<std::uint8_t>(bits);
+  // The plane's bit of pixel i sits at bit 8i; the multiplication gathers
+  // bit 8i into bit 56 + i without carries, and the table puts pixel i at
+  // bit 7 - i.
+  const std::uint64_t bits = (pixels >> plane) & 0x0101010101010101ull;
+  return kReversedBits[(bits * 0x0102040810204080ull) >> 56];
 }
 
 void hFlipCharacter(std::uint8_t* tile) {
