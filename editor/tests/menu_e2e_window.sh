@@ -22,7 +22,10 @@ cleanup() {
 trap cleanup EXIT
 cd "$dir"
 
-"$bin" </dev/null >out.txt 2>err.txt &
+# Under LeakSanitizer the window run leaves out leak checking: the display
+# libraries leak at start-up without symbols a suppression could name. The
+# scripted menu runs are checked in full.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$bin" </dev/null >out.txt 2>err.txt &
 editor=$!
 wid=$(timeout 20 xdotool search --sync --name '^MOZAIQ$' | head -n 1)
 xdotool windowfocus --sync "$wid" 2>/dev/null || true

@@ -54,6 +54,10 @@ struct CoreCase {
   std::array<int, 4> cells;  // from 0, 1, 254, 255
 };
 
+void PrintTo(const CoreCase& c, std::ostream* os) {
+  *os << '"' << c.entry << '"';
+}
+
 class CoreValueTest : public MapMenuTest, public ::testing::WithParamInterface<CoreCase> {};
 
 TEST_P(CoreValueTest, AddsTheNumberToEveryCell) {

@@ -33,6 +33,10 @@ struct FieldCase {
   int caseMode = kCaseUpper;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FieldKeys : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(FieldKeys, EditsTextAndCursor) {
