@@ -56,7 +56,10 @@ void DrawShadeSelector(EditorState& state, PcAdapter& pc) {
     pc.Line(kShadeBoxLeft, y0, kShadeBoxRight, y0, kFrame);
     pc.Line(kShadeBoxRight, y0, kShadeBoxRight, y1, kFrame);
     pc.Line(kShadeBoxLeft, y1, kShadeBoxRight, y1, kFrame);
-    pc.FloodFill(kShadeBoxLeft + 1, y0 + 1, kShadeBase + s, kFrame);
+    // The inside line by line: what a fill bounded by the outline covers.
+    for (int y = y0 + 1; y < y1; ++y) {
+      pc.Line(kShadeBoxLeft + 1, y, kShadeBoxRight - 1, y, kShadeBase + s);
+    }
     pc.Line(kLeftMarkerX, y0, kLeftMarkerX, y1, s == state.LeftShade ? kHighlight : kBackground);
     pc.Line(kRightMarkerX, y0, kRightMarkerX, y1, s == state.RightShade ? kHighlight : kBackground);
   }

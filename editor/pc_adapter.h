@@ -50,9 +50,7 @@ class PcAdapter {
   pc::Block SaveBlock(int x1, int y1, int x2, int y2) {
     return Display().SaveBlock(x1, y1, x2, y2);
   }
-  void PutBlock(int x, int y, const pc::Block& block) {
-    Display().PutBlock(x, y, block, pc::PutMode::Replace);
-  }
+  void PutBlock(int x, int y, const pc::Block& block);
   void OrBlock(int x, int y, const pc::Block& block) {
     Display().PutBlock(x, y, block, pc::PutMode::Or);
   }
@@ -60,9 +58,7 @@ class PcAdapter {
   // Text in 8x8 cells at a text row and column (from 1) in the text colour.
   void SetTextColour(int colour) { text_colour_ = static_cast<std::uint8_t>(colour); }
   int TextColour() const { return text_colour_; }
-  void PrintText(int row, int column, std::string_view text) {
-    Display().PrintText(row, column, text, text_colour_);
-  }
+  void PrintText(int row, int column, std::string_view text);
 
  private:
   std::uint8_t text_colour_ = 15;

@@ -1,5 +1,15 @@
-// The editor's speed: a map view redraw and an idle main-loop pass.
+// The editor's speed: a map view redraw, an idle main-loop pass, and a whole
+// scripted session of the built editor with mouse drags (time and peak
+// memory).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "../tests/fake_pc.h"
 #include "editor_state.h"
@@ -42,6 +52,77 @@ void BM_IdleMainLoopPass(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_IdleMainLoopPass);
+
+constexpr int kSessionPasses = 100000;
+
+// One script line a pass: drags that move the pointer a pixel a pass, in
+// turn painting over the canvas, placing tiles in the map view with the
+// left button and picking them with the right; "=" between drags.
+std::filesystem::path WriteSessionScript() {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("mozaiq-bench-" + std::to_string(getpid()));
+  std::ofstream out(file);
+  out << "key Enter\n";
+  int passes = 1;
+  const auto line = [&](const std::string& text) {
+    out << text << '\n';
+    ++passes;
+  };
+  for (int drag = 0; passes < kSessionPasses - 200; ++drag) {
+    const int kind = drag % 3;
+    const std::string button = kind == 2 ? "right" : "left";
+    const int y = kind == 0 ? 5 + drag % 54 : 5 + drag % 140;
+    const int x0 = kind == 0 ? 7 : 149;
+    const int x1 = kind == 0 ? 61 : 307;
+    line("mouse " + std::to_string(x0) + ' ' + std::to_string(y));
+    line("down " + button);
+    for (int x = x0 + 1; x <= x1; ++x) {
+      line("mouse " + std::to_string(x) + ' ' + std::to_string(y));
+    }
+    line("up " + button);
+    line("key =");
+  }
+  while (passes < kSessionPasses - 1) {
+    line("mouse 250 190");
+  }
+  out << "key Esc\n";
+  return file;
+}
+
+// Runs the built editor on the script; its peak resident memory in KiB.
+long RunEditor(const std::filesystem::path& script) {
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("MOZAIQ_INPUT", script.c_str(), 1);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+      _exit(127);
+    }
+    execl(MOZAIQ_BINARY, MOZAIQ_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return usage.ru_maxrss;
+}
+
+void BM_ScriptedSession100kPasses(benchmark::State& bench) {
+  const std::filesystem::path script = WriteSessionScript();
+  long peak = 0;
+  for (auto _ : bench) {
+    peak = RunEditor(script);
+    if (peak < 0) {
+      bench.SkipWithError("the editor did not end with status 0");
+      break;
+    }
+  }
+  bench.counters["peak_KiB"] = static_cast<double>(peak);
+  std::filesystem::remove(script);
+}
+BENCHMARK(BM_ScriptedSession100kPasses)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
