@@ -1,8 +1,6 @@
 #include "text_field.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace mozaiq {
 namespace {
@@ -248,9 +246,6 @@ std::string PollKey(PcAdapter& pc) {
     std::string key = pc.ReadKeyNoWait();
     if (!key.empty()) {
       return key;
-    }
-    if (!pc.Scripted()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
 }

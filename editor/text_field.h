@@ -50,7 +50,8 @@ CursorLines FieldCursorLines(bool insert);
 std::string EditField(PcAdapter& pc, int row, int column, std::string& text, int colour,
                       std::string_view allowed, int resultFormat, int exitWhenFull, int caseMode);
 
-// Polls the keyboard until a key arrives; in a window it rests between polls.
+// Polls the keyboard until a key arrives; a window paces idle polls to its
+// frames.
 std::string PollKey(PcAdapter& pc);
 
 }  // namespace mozaiq
