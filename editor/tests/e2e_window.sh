@@ -27,7 +27,12 @@ cd "$dir"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$bin" </dev/null >out.txt 2>err.txt &
 editor=$!
-wid=$(timeout 20 xdotool search --sync --name '^MOZAIQ$' | head -n 1)
+wid=$(timeout 20 xdotool search --sync --name '^MOZAIQ$' | head -n 1 || true)
+if [ -z "$wid" ]; then
+  echo "the editor window did not appear" >&2
+  cat err.txt >&2
+  exit 1
+fi
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 geometry=$(xdotool getwindowgeometry --shell "$wid")
 width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
