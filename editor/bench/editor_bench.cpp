@@ -15,6 +15,8 @@
 #include "editor_state.h"
 #include "main_loop.h"
 #include "map_view.h"
+#include "pc/machine.h"
+#include "pc_adapter.h"
 #include "startup.h"
 
 namespace {
@@ -52,6 +54,31 @@ void BM_IdleMainLoopPass(benchmark::State& bench) {
   }
 }
 BENCHMARK(BM_IdleMainLoopPass);
+
+// The same pass on the scripted PC of a headless run, in a long "wait".
+void BM_IdleMainLoopPassScripted(benchmark::State& bench) {
+  const std::filesystem::path script =
+      std::filesystem::temp_directory_path() / ("mozaiq-idle-" + std::to_string(getpid()));
+  std::ofstream(script) << "key Enter\nwait 1000000000\n";
+  setenv("MOZAIQ_INPUT", script.c_str(), 1);
+  pc::Machine machine(pc::MachineOptions{"MOZAIQ", "MOZAIQ", "", 0});
+  const auto pc = mozaiq::MakeMachineAdapter(machine);
+  auto state = std::make_unique<mozaiq::EditorState>();
+  // The start-up text would go between the benchmark lines.
+  std::fflush(stdout);
+  const int saved_stdout = dup(STDOUT_FILENO);
+  std::freopen("/dev/null", "w", stdout);
+  mozaiq::StartUp(*state, *pc, "");
+  std::fflush(stdout);
+  dup2(saved_stdout, STDOUT_FILENO);
+  close(saved_stdout);
+  unsetenv("MOZAIQ_INPUT");
+  std::filesystem::remove(script);
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(mozaiq::MainLoopPass(*state, *pc));
+  }
+}
+BENCHMARK(BM_IdleMainLoopPassScripted);
 
 constexpr int kSessionPasses = 100000;
 
