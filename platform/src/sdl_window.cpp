@@ -1,6 +1,7 @@
 #include "sdl_window.h"
 
-#include <array>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace pc::detail {
@@ -8,12 +9,59 @@ namespace pc::detail {
 namespace {
 
 constexpr int kDefaultScale = 3;
+constexpr int kCell = 8;
+constexpr int kCellColumns = Screen::kWidth / kCell;
+constexpr int kCellRows = Screen::kHeight / kCell;
+// More changed runs than this are sent as one whole frame.
+constexpr std::size_t kMostRects = 64;
 
 // SDL falls back to drivers that show nothing when there is no display; they
 // count only when asked for by name.
 bool ShowsNothing(const char* driver) {
   const std::string_view name = driver != nullptr ? driver : "";
   return (name == "offscreen" || name == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+bool CellDiffers(const std::uint8_t* a, const std::uint8_t* b, int column, int row) {
+  for (int y = row * kCell; y < (row + 1) * kCell; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * Screen::kWidth + column * kCell;
+    if (std::memcmp(a + at, b + at, kCell) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+SDL_Rect Scaled(const SDL_Rect& rect, const Viewport& viewport) {
+  const int scale = viewport.width / Screen::kWidth;
+  return {viewport.x + rect.x * scale, viewport.y + rect.y * scale, rect.w * scale, rect.h * scale};
+}
+
+// Draws the screen pixels of `cells` into a 32-bit surface at a whole scale.
+void DrawScaled(const Screen& screen, SDL_Surface* target, const Viewport& viewport,
+                const SDL_Rect& cells) {
+  std::array<std::uint32_t, 256> colours;
+  for (int i = 0; i < 256; ++i) {
+    const Rgb6& entry = screen.Palette()[i];
+    colours[i] =
+        SDL_MapRGB(target->format, Expand6(entry.red), Expand6(entry.green), Expand6(entry.blue));
+  }
+  const int scale = viewport.width / Screen::kWidth;
+  const std::size_t row_bytes = static_cast<std::size_t>(cells.w) * scale * 4;
+  auto* base = static_cast<std::uint8_t*>(target->pixels);
+  for (int y = cells.y; y < cells.y + cells.h; ++y) {
+    auto* first = base + static_cast<std::size_t>(viewport.y + y * scale) * target->pitch +
+                  static_cast<std::size_t>(viewport.x + cells.x * scale) * 4;
+    auto* out = reinterpret_cast<std::uint32_t*>(first);
+    const std::uint8_t* pixel = screen.Memory().data() + y * Screen::kWidth + cells.x;
+    for (int x = 0; x < cells.w; ++x) {
+      std::fill_n(out, scale, colours[pixel[x]]);
+      out += scale;
+    }
+    for (int copy = 1; copy < scale; ++copy) {
+      std::memcpy(first + static_cast<std::size_t>(copy) * target->pitch, first, row_bytes);
+    }
+  }
 }
 
 }  // namespace
@@ -46,25 +94,23 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     return fail();
   }
   window->video_.emplace();
+  // The native framebuffer: sending changed cells costs next to nothing,
+  // where a GL texture would redraw the whole window in software on many
+  // machines.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     *error = "no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, Screen::kWidth * kDefaultScale,
                                          Screen::kHeight * kDefaultScale, SDL_WINDOW_RESIZABLE));
   if (!window->window_) {
     return fail();
   }
-  window->renderer_.reset(SDL_CreateRenderer(window->window_.get(), -1, 0));
-  if (!window->renderer_) {
-    return fail();
-  }
-  window->texture_.reset(SDL_CreateTexture(window->renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                           SDL_TEXTUREACCESS_STREAMING, Screen::kWidth,
-                                           Screen::kHeight));
-  if (!window->texture_) {
+  window->frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, Screen::kWidth, Screen::kHeight, 32,
+                                                      SDL_PIXELFORMAT_RGB888));
+  if (!window->frame_) {
     return fail();
   }
   window->id_ = SDL_GetWindowID(window->window_.get());
@@ -74,22 +120,77 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
 
 SdlWindow::~SdlWindow() = default;
 
-void SdlWindow::Present(const Screen& screen) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) == 0) {
-    ExpandToXrgb(screen, static_cast<std::uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(texture_.get());
+std::vector<SDL_Rect> SdlWindow::ChangedCells(const Screen& screen) const {
+  std::vector<SDL_Rect> rects;
+  const std::uint8_t* now = screen.Memory().data();
+  for (int row = 0; row < kCellRows; ++row) {
+    for (int column = 0; column < kCellColumns;) {
+      if (!CellDiffers(now, shown_.data(), column, row)) {
+        ++column;
+        continue;
+      }
+      const int first = column;
+      while (column < kCellColumns && CellDiffers(now, shown_.data(), column, row)) {
+        ++column;
+      }
+      rects.push_back({first * kCell, row * kCell, (column - first) * kCell, kCell});
+    }
   }
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  const Viewport viewport = FitViewport(width, height);
-  const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-  SDL_RenderPresent(renderer_.get());
+  return rects;
+}
+
+void SdlWindow::PresentWhole(SDL_Surface* target, const Viewport& viewport) {
+  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  SDL_Rect where{viewport.x, viewport.y, viewport.width, viewport.height};
+  SDL_BlitScaled(frame_.get(), nullptr, target, &where);
+  SDL_UpdateWindowSurface(window_.get());
+}
+
+void SdlWindow::Present(const Screen& screen, bool whole) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+  if (target == nullptr) {
+    return;
+  }
+  const Viewport viewport = FitViewport(target->w, target->h);
+  whole = whole || !shown_any_ || screen.Palette() != shown_palette_ ||
+          viewport.width % Screen::kWidth != 0;
+  const std::vector<SDL_Rect> changed = whole ? std::vector<SDL_Rect>() : ChangedCells(screen);
+  if (!whole && changed.empty()) {
+    return;
+  }
+  const bool direct = target->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(target) &&
+                      viewport.width % Screen::kWidth == 0;
+  if (!direct) {
+    if (SDL_LockSurface(frame_.get()) != 0) {
+      return;
+    }
+    ExpandToXrgb(screen, static_cast<std::uint32_t*>(frame_->pixels), frame_->pitch);
+    SDL_UnlockSurface(frame_.get());
+  }
+  std::copy(screen.Memory().begin(), screen.Memory().end(), shown_.begin());
+  shown_palette_ = screen.Palette();
+  shown_any_ = true;
+  if (whole || changed.size() > kMostRects) {
+    if (direct) {
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+      DrawScaled(screen, target, viewport, {0, 0, Screen::kWidth, Screen::kHeight});
+      SDL_UpdateWindowSurface(window_.get());
+    } else {
+      PresentWhole(target, viewport);
+    }
+    return;
+  }
+  std::vector<SDL_Rect> updates;
+  for (SDL_Rect cells : changed) {
+    SDL_Rect where = Scaled(cells, viewport);
+    if (direct) {
+      DrawScaled(screen, target, viewport, cells);
+    } else {
+      SDL_BlitScaled(frame_.get(), &cells, target, &where);
+    }
+    updates.push_back(Scaled(cells, viewport));
+  }
+  SDL_UpdateWindowSurfaceRects(window_.get(), updates.data(), static_cast<int>(updates.size()));
 }
 
 Viewport SdlWindow::WindowViewport() const {

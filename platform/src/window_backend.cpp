@@ -199,7 +199,7 @@ class WindowBackend final : public Backend {
     if (!now && frame == presented_frame_) {
       return;
     }
-    window_->Present(screen_);
+    window_->Present(screen_, needs_redraw_);
     presented_version_ = screen_.Version();
     presented_frame_ = frame;
     needs_redraw_ = false;

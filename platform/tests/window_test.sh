@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Xvfb picks a free display and writes its number to the pipe.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log")
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log")
 xvfb_pid=$!
 read -r -t 20 display <&3 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$display"
@@ -131,7 +131,7 @@ expect "key 113"
 wait "$probe_pid"
 status=$?
 probe_pid=
-[ "$status" -eq 0 ] || fail "probe exit status $status"
+[ "$status" -eq 0 ] || { fail "probe exit status $status"; sed 's/^/  /' err; }
 grep -qx "key 0 134" log && fail "F12 reached the program"
 if [ -f probe-001.png ]; then
   pixels() { pngtopnm probe-001.png | tail -c $((320 * 200 * 3)) | od -An -tu1 -v -j "$1" -N 3 | xargs; }

@@ -1,0 +1,202 @@
+// Costs of the PC stand-in: presenting a frame, a headless input point, and
+// the processor time an idle window takes. The window benchmarks start their
+// own Xvfb when no display is set.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pc/machine.h"
+#include "script.h"
+#include "script_backend.h"
+#include "sdl_window.h"
+
+namespace {
+
+// An Xvfb server for the lifetime of the process, when DISPLAY is unset.
+class OwnDisplay {
+ public:
+  OwnDisplay() {
+    if (std::getenv("DISPLAY") != nullptr) {
+      ready_ = true;
+      return;
+    }
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) {
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(pipe_ends[0]);
+      const std::string fd = std::to_string(pipe_ends[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_ends[1]);
+    char number[16] = {};
+    const ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
+    close(pipe_ends[0]);
+    if (got > 0) {
+      setenv("DISPLAY", (":" + std::string(number, static_cast<std::size_t>(got - 1))).c_str(), 1);
+      ready_ = true;
+    }
+  }
+  OwnDisplay(const OwnDisplay&) = delete;
+  OwnDisplay& operator=(const OwnDisplay&) = delete;
+  ~OwnDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool Ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+bool HaveDisplay() {
+  static OwnDisplay display;
+  return display.Ready();
+}
+
+double ProcessorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void BM_ExpandFrame(benchmark::State& state) {
+  pc::Screen screen;
+  std::vector<std::uint32_t> frame(pc::Screen::kWidth * pc::Screen::kHeight);
+  int step = 0;
+  for (auto _ : state) {
+    screen.SetPixel(step % 320, 0, static_cast<std::uint8_t>(step));
+    ++step;
+    pc::detail::ExpandToXrgb(screen, frame.data(), pc::Screen::kWidth * 4);
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK(BM_ExpandFrame);
+
+// Palette expansion and the copy to the window: arg 0 a whole frame (after an
+// expose or a palette change), arg 1 a frame with one changed pixel.
+void BM_PresentFrame(benchmark::State& state) {
+  if (!HaveDisplay()) {
+    state.SkipWithError("no display and no Xvfb");
+    return;
+  }
+  std::string error;
+  std::unique_ptr<pc::detail::SdlWindow> window =
+      pc::detail::SdlWindow::Open("platform bench", &error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const bool whole = state.range(0) == 0;
+  state.SetLabel(whole ? "whole frame, 960x600" : "one changed cell, 960x600");
+  pc::Screen screen;
+  int step = 0;
+  for (auto _ : state) {
+    screen.SetPixel(step % 320, step % 200, static_cast<std::uint8_t>(step));
+    ++step;
+    window->Present(screen, whole);
+  }
+}
+BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A key-ready test that applies a `wait` line, and a key read that applies a
+// `key` line.
+void BM_HeadlessInputPoint(benchmark::State& state) {
+  const bool keys = state.range(0) != 0;
+  pc::Screen screen;
+  const pc::detail::ParsedScript script =
+      pc::detail::ParseScript(keys ? "key a\n" : "wait 1000000000\n");
+  std::vector<pc::detail::ScriptEvent> events;
+  const std::size_t count = keys ? 1'000'000 : 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    events.push_back(script.events.front());
+  }
+  auto player = std::make_unique<pc::detail::ScriptPlayer>(events, screen, [] {});
+  std::size_t used = 0;
+  for (auto _ : state) {
+    if (keys) {
+      if (used++ == count) {
+        state.PauseTiming();
+        player = std::make_unique<pc::detail::ScriptPlayer>(events, screen, [] {});
+        used = 1;
+        state.ResumeTiming();
+      }
+      benchmark::DoNotOptimize(player->ReadKeyNoWait());
+    } else {
+      benchmark::DoNotOptimize(player->KeyPressed());
+    }
+  }
+  state.SetLabel(keys ? "key lines" : "wait line");
+}
+BENCHMARK(BM_HeadlessInputPoint)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// Five seconds of an idle program in a window: arg 0 polls keys and mouse as
+// an editor's main loop does; arg 1 tests for a key and waits for retrace with
+// the screen changing every frame, as a flashing selection does.
+void BM_IdleWindowCpu(benchmark::State& state) {
+  if (!HaveDisplay()) {
+    state.SkipWithError("no display and no Xvfb");
+    return;
+  }
+  const bool retrace_loop = state.range(0) != 0;
+  unsetenv("PLATFORMBENCH_INPUT");
+  pc::Machine machine(pc::MachineOptions{.program = "PLATFORMBENCH",
+                                         .window_title = "platform bench",
+                                         .close_message = "",
+                                         .close_status = 0});
+  machine.SetGraphicsMode();
+  long passes = 0;
+  double cpu_percent = 0;
+  for (auto _ : state) {
+    const double cpu_start = ProcessorSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::seconds(5);
+    std::uint8_t colour = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (retrace_loop) {
+        machine.KeyPressed();
+        machine.WaitForRetrace();
+        machine.Display().Line(0, 0, 159, 0, ++colour);
+      } else {
+        machine.ReadKeyNoWait();
+        pc::MouseRegisters mouse{.ax = 3};
+        machine.MouseCall(mouse);
+      }
+      ++passes;
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu_percent = 100 * (ProcessorSeconds() - cpu_start) / wall;
+    state.SetIterationTime(wall);
+  }
+  state.counters["cpu_percent"] = cpu_percent;
+  state.counters["passes_per_s"] = static_cast<double>(passes) / 5;
+  state.SetLabel(retrace_loop ? "key test + retrace, screen changing" : "key and mouse polls");
+}
+BENCHMARK(BM_IdleWindowCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
