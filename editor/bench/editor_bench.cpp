@@ -1,15 +1,20 @@
-// The editor's speed: a map view redraw, an idle main-loop pass, and a whole
+// The editor's speed: a map view redraw, an idle main-loop pass, a whole
 // scripted session of the built editor with mouse drags (time and peak
-// memory).
+// memory), and the processor share of an idle window under Xvfb.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "../tests/fake_pc.h"
 #include "editor_state.h"
@@ -150,6 +155,83 @@ void BM_ScriptedSession100kPasses(benchmark::State& bench) {
   std::filesystem::remove(script);
 }
 BENCHMARK(BM_ScriptedSession100kPasses)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Starts a program with its output to /dev/null; its process id.
+pid_t Spawn(const std::vector<std::string>& command, const std::string& display = "") {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!display.empty()) {
+      setenv("DISPLAY", display.c_str(), 1);
+    }
+    unsetenv("MOZAIQ_INPUT");
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+      argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+// User and system time of a process and all its threads, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0;
+  long stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) {
+      utime = std::stol(field);
+    } else if (i == 15) {
+      stime = std::stol(field);
+    }
+  }
+  return utime + stime;
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// The editor's window left idle on an Xvfb display for ten seconds: the
+// share of one core it used.
+void BM_IdleWindowCpu(benchmark::State& bench) {
+  constexpr int kDisplay = 97;
+  const std::string display = ":" + std::to_string(kDisplay);
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) {
+    bench.SkipWithError("Xvfb is not installed");
+    return;
+  }
+  const pid_t server = Spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  sleep(1);
+  const pid_t editor = Spawn({MOZAIQ_BINARY}, display);
+  sleep(3);
+  if (waitpid(editor, nullptr, WNOHANG) != 0) {
+    Stop(server);
+    bench.SkipWithError("the editor window did not stay open on display " + display);
+    return;
+  }
+  double percent = 0;
+  for (auto _ : bench) {
+    const long before = CpuTicks(editor);
+    sleep(10);
+    const long after = CpuTicks(editor);
+    percent = 100.0 * static_cast<double>(after - before) / (10.0 * sysconf(_SC_CLK_TCK));
+  }
+  Stop(editor);
+  Stop(server);
+  bench.counters["core_percent"] = percent;
+}
+BENCHMARK(BM_IdleWindowCpu)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
