@@ -217,7 +217,7 @@ void BM_IdleWindowCpu(benchmark::State& bench) {
   sleep(3);
   if (waitpid(editor, nullptr, WNOHANG) != 0) {
     Stop(server);
-    bench.SkipWithError("the editor window did not stay open on display " + display);
+    bench.SkipWithError("the editor window did not stay open on the Xvfb display");
     return;
   }
   double percent = 0;
