@@ -2,7 +2,10 @@
 // data sub-blocks, with clear and end-of-information codes.
 #include "decoder.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -12,6 +15,9 @@ namespace {
 
 constexpr int kTableSize = 4096;
 constexpr std::uint16_t kMaxCodeWidth = 12;
+constexpr int kBufferBits = 64;
+// Room for 8-byte loads and stores that run up to 7 bytes past their data.
+constexpr int kSlack = 7;
 constexpr std::array<std::uint16_t, 13> width_masks = {0,   1,   3,   7,    15,   31,  63,
                                                        127, 255, 511, 1023, 2047, 4095};
 
@@ -25,13 +31,30 @@ std::uint16_t code_limit;
 
 std::array<std::uint16_t, kTableSize> prefix_code;
 std::array<std::uint8_t, kTableSize> suffix_pixel;
-std::array<std::uint8_t, kTableSize> pixel_stack;
-std::array<std::uint8_t, 257> block_buffer;
+// Filled from the top down, so that a string lies in pixel order from
+// stack_top to kTableSize.
+std::array<std::uint8_t, kTableSize + kSlack> pixel_stack;
+std::array<std::uint8_t, 255 + kSlack> block_buffer;
 
 std::int16_t block_left;
 std::uint16_t block_position;
+bool data_ended;  // a zero-length sub-block came while codes were wanted
+// The bits not yet taken, the next one lowest, and how many there are.
+std::uint64_t bit_buffer;
 std::uint16_t bits_left;
-std::uint8_t current_byte;
+
+// Eight bytes, the first lowest.
+std::uint64_t load_bytes(const std::uint8_t* bytes) {
+  std::uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, bytes, sizeof value);
+  } else {
+    for (int i = 0; i < 8; ++i) {
+      value |= std::uint64_t{bytes[i]} << (8 * i);
+    }
+  }
+  return value;
+}
 
 void reset_codes(std::uint16_t size) {
   code_width = static_cast<std::uint16_t>(size + 1);
@@ -42,81 +65,50 @@ void reset_codes(std::uint16_t size) {
   next_slot = first_slot;
   block_left = 0;
   bits_left = 0;
+  bit_buffer = 0;
+  data_ended = false;
 }
 
 // Reads the next sub-block into block_buffer; false when its length is 0:
 // the block terminator of a damaged stream, or the end of the file.
 bool start_block() {
   block_left = static_cast<std::int16_t>(get_byte());
-  for (int i = 0; i < block_left; ++i) {
-    block_buffer[i] = static_cast<std::uint8_t>(get_byte());
-  }
+  get_block(block_buffer.data(), block_left);
   block_position = 0;
   return block_left > 0;
 }
 
-// False when no byte is left for the codes still wanted.
-bool take_byte() {
-  if (block_left <= 0 && !start_block()) {
-    return false;
+// Tops bit_buffer up with whole bytes from the sub-blocks; false when the
+// data ends before a code of code_width bits is complete.
+[[gnu::noinline]] bool refill() {
+  while (bits_left <= kBufferBits - 8 && !data_ended) {
+    if (block_left == 0 && !start_block()) {
+      data_ended = true;
+      break;
+    }
+    const int taken = std::min<int>(block_left, (kBufferBits - bits_left) / 8);
+    std::uint64_t bytes = load_bytes(&block_buffer[block_position]);
+    if (taken < 8) {
+      bytes &= (std::uint64_t{1} << (8 * taken)) - 1;
+    }
+    bit_buffer |= bytes << bits_left;
+    block_position = static_cast<std::uint16_t>(block_position + taken);
+    block_left = static_cast<std::int16_t>(block_left - taken);
+    bits_left = static_cast<std::uint16_t>(bits_left + 8 * taken);
   }
-  current_byte = block_buffer[block_position++];
-  --block_left;
-  return true;
+  return bits_left >= code_width;
 }
 
 // The next code; end_code once the data has ended.
-std::uint16_t read_code() {
-  if (bits_left == 0) {
-    if (!take_byte()) {
-      return end_code;
-    }
-    bits_left = 8;
+[[gnu::always_inline]] inline std::uint16_t read_code() {
+  if (bits_left < code_width && !refill()) {
+    return end_code;
   }
-  std::uint32_t code = current_byte >> (8 - bits_left);
-  while (code_width > bits_left) {
-    if (!take_byte()) {
-      return end_code;
-    }
-    code |= std::uint32_t{current_byte} << bits_left;
-    bits_left = static_cast<std::uint16_t>(bits_left + 8);
-  }
+  const auto code = static_cast<std::uint16_t>(bit_buffer & width_masks[code_width]);
+  bit_buffer >>= code_width;
   bits_left = static_cast<std::uint16_t>(bits_left - code_width);
-  return static_cast<std::uint16_t>(code & width_masks[code_width]);
+  return code;
 }
-
-// The row being filled and the pixels it still misses.
-class LineOutput {
- public:
-  LineOutput(std::vector<std::uint8_t>& line_buffer, std::uint16_t line_width)
-      : line_buffer_(line_buffer), line_width_(line_width), line_left_(line_width) {}
-
-  // 1 while more pixels are wanted; out_line's negative result once the
-  // picture is full.
-  std::int16_t emit(std::uint8_t pixel) {
-    line_buffer_[position_++] = pixel;
-    if (--line_left_ > 0) {
-      return 1;
-    }
-    const std::int16_t status = out_line(line_buffer_.data(), line_width_);
-    position_ = 0;
-    line_left_ = line_width_;
-    return status;
-  }
-
-  std::int16_t flush() const {
-    if (line_left_ == line_width_) {
-      return 0;
-    }
-    return out_line(line_buffer_.data(), line_width_ - line_left_);
-  }
-
- private:
-  std::vector<std::uint8_t>& line_buffer_;
-  int line_width_;
-  int line_left_;
-  std::size_t position_ = 0;
-};
 
 }  // namespace
 
@@ -133,11 +125,43 @@ std::int16_t decoder(std::uint16_t line_width) {
   }
   std::vector<std::uint8_t> line_buffer;
   try {
-    line_buffer.resize(line_width + 1u);
+    line_buffer.resize(line_width + 1u + kSlack);
   } catch (const std::bad_alloc&) {
     return -10;
   }
-  LineOutput line(line_buffer, line_width);
+  std::uint8_t* const row = line_buffer.data();
+  int line_left = line_width;
+
+  // Copies `count` pixels into the row, handing each row to out_line as it
+  // fills; out_line's negative result once the picture is full. A longer
+  // string that leaves the row unfinished goes in 8-byte moves, which may
+  // write past it into bytes not yet filled.
+  auto emit = [&](const std::uint8_t* pixels, int count) -> std::int16_t {
+    if (count < line_left) {
+      std::uint8_t* out = row + (line_width - line_left);
+      if (count == 1) {
+        *out = *pixels;
+      } else {
+        for (int i = 0; i < count; i += 8) {
+          std::memcpy(out + i, pixels + i, 8);
+        }
+      }
+      line_left -= count;
+      return 1;
+    }
+    while (count >= line_left) {
+      std::copy_n(pixels, line_left, row + (line_width - line_left));
+      pixels += line_left;
+      count -= line_left;
+      line_left = line_width;
+      if (const std::int16_t status = out_line(row, line_width); status < 0) {
+        return status;
+      }
+    }
+    std::copy_n(pixels, count, row + (line_width - line_left));
+    line_left -= count;
+    return 1;
+  };
 
   for (std::uint16_t incoming = read_code(); incoming != end_code; incoming = read_code()) {
     if (incoming == clear_code) {
@@ -155,27 +179,28 @@ std::int16_t decoder(std::uint16_t line_width) {
         code = 0;
       }
       previous_code = first_pixel = code;
-      if (const std::int16_t status = line.emit(static_cast<std::uint8_t>(code)); status < 0) {
+      pixel_stack[kTableSize - 1] = static_cast<std::uint8_t>(code);
+      if (const std::int16_t status = emit(&pixel_stack[kTableSize - 1], 1); status < 0) {
         return status;
       }
       continue;
     }
 
-    std::size_t stack_top = 0;
+    std::size_t stack_top = kTableSize;
     std::uint16_t code = incoming;
     if (code >= next_slot) {
-      pixel_stack[stack_top++] = static_cast<std::uint8_t>(first_pixel);
+      pixel_stack[--stack_top] = static_cast<std::uint8_t>(first_pixel);
       code = previous_code;
     }
     // A chain longer than the stack comes only from codes outside the table.
-    while (code >= first_slot && stack_top < pixel_stack.size() - 1) {
-      pixel_stack[stack_top++] = suffix_pixel[code];
+    while (code >= first_slot && stack_top > 1) {
+      pixel_stack[--stack_top] = suffix_pixel[code];
       code = prefix_code[code];
     }
     if (code >= first_slot) {
       break;
     }
-    pixel_stack[stack_top++] = static_cast<std::uint8_t>(code);
+    pixel_stack[--stack_top] = static_cast<std::uint8_t>(code);
 
     if (next_slot < code_limit) {
       suffix_pixel[next_slot] = static_cast<std::uint8_t>(code);
@@ -189,13 +214,15 @@ std::int16_t decoder(std::uint16_t line_width) {
       ++code_width;
     }
 
-    while (stack_top > 0) {
-      if (const std::int16_t status = line.emit(pixel_stack[--stack_top]); status < 0) {
-        return status;
-      }
+    const int count = static_cast<int>(kTableSize - stack_top);
+    if (const std::int16_t status = emit(&pixel_stack[stack_top], count); status < 0) {
+      return status;
     }
   }
-  return line.flush();
+  if (line_left == line_width) {
+    return 0;
+  }
+  return out_line(row, line_width - line_left);
 }
 
 }  // namespace karvel

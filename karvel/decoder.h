@@ -1,5 +1,6 @@
 // Module DECODER: the GIF LZW decoder. It reads bytes through get_byte and
-// hands each completed pixel row to out_line; both are provided by its user.
+// get_block and hands each completed pixel row to out_line; all three are
+// provided by its user.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,9 @@ namespace karvel {
 
 // The next byte of the picture file, 0 when there is none.
 int get_byte();
+// The next `count` bytes of the picture file into `out`; those past its end
+// read as 0, as get_byte gives them.
+void get_block(std::uint8_t* out, int count);
 // Stores one decoded row of `count` pixels; 1 when more rows are wanted,
 // -1 when the picture is full.
 std::int16_t out_line(const std::uint8_t* row, int count);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "decoder.h"
 #include "karvel.h"
 
 namespace karvel {
@@ -50,6 +51,11 @@ bool readColourTable() {
 int get_byte() {
   const int c = getc_unlocked(pictureFilePtr);
   return c == EOF ? 0 : c;
+}
+
+void get_block(std::uint8_t* out, int count) {
+  const std::size_t got = std::fread(out, 1, static_cast<std::size_t>(count), pictureFilePtr);
+  std::fill(out + got, out + count, std::uint8_t{0});
 }
 
 std::uint16_t get_word() {
