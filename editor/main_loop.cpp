@@ -1,7 +1,6 @@
 #include "main_loop.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "canvas.h"
 #include "file_menu.h"
