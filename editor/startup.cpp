@@ -69,8 +69,6 @@ void AllocateMapMemory(EditorState& state, Console& console) {
     }
     state.MapCells.push_back(0);
   }
-  pc.PrintLine("");
-  ++console.row;
 }
 
 // The arrow with its top-left point at (px, py).
@@ -139,6 +137,7 @@ void StartUp(EditorState& state, PcAdapter& pc, std::string_view command_line) {
   state.MapMemorySize = MapMemorySizeFor(console, command_line);
   AllocateMapMemory(state, console);
 
+  pc.PrintLine("");
   pc.PrintLine("");
   pc.PrintLine("Press Any Key to Begin.");
   WaitKeyOrClick(state, pc);
