@@ -21,10 +21,6 @@ cleanup() {
 trap cleanup EXIT
 cd "$dir"
 
-# Libraries the window loads and unloads again leave allocations that
-# LeakSanitizer cannot put a name to; the scripted runs check the editor's
-# own memory.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$bin" </dev/null >out.txt 2>err.txt &
 editor=$!
 wid=$(timeout 20 xdotool search --sync --name '^MOZAIQ$' | head -n 1 || true)
