@@ -18,21 +18,12 @@ int planePairs() {
   return numColours == 16 ? 2 : 4;
 }
 
-constexpr std::array<std::uint8_t, 256> makeReversedBits() {
-  std::array<std::uint8_t, 256> table{};
-  for (int value = 0; value < 256; ++value) {
-    int reversed = 0;
-    for (int k = 0; k < 8; ++k) {
-      if ((value & (1 << k)) != 0) {
-        reversed |= 0x80 >> k;
-      }
-    }
-    table[value] = static_cast<std::uint8_t>(reversed);
-  }
-  return table;
+// Each byte of `bytes` with its bits in reverse order.
+std::uint64_t reverseBitsOfBytes(std::uint64_t bytes) {
+  bytes = ((bytes >> 1) & 0x5555555555555555ull) | ((bytes & 0x5555555555555555ull) << 1);
+  bytes = ((bytes >> 2) & 0x3333333333333333ull) | ((bytes & 0x3333333333333333ull) << 2);
+  return ((bytes >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((bytes & 0x0F0F0F0F0F0F0F0Full) << 4);
 }
-
-constexpr std::array<std::uint8_t, 256> kReversedBits = makeReversedBits();
 
 }  // namespace
 
@@ -47,11 +38,11 @@ std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane) {
       pixels |= std::uint64_t{row[i]} << (8 * i);
     }
   }
-  // The plane's bit of pixel i sits at bit 8i; the multiplication gathers
-  // bit 8i into bit 56 + i without carries, and the table puts pixel i at
-  // bit 7 - i.
+  // The plane's bit of pixel i sits at bit 8i; the multiplication moves it
+  // to bit 63 - i, and no two of its partial products meet, so nothing
+  // carries.
   const std::uint64_t bits = (pixels >> plane) & 0x0101010101010101ull;
-  return kReversedBits[(bits * 0x0102040810204080ull) >> 56];
+  return static_cast<std::uint8_t>((bits * 0x8040201008040201ull) >> 56);
 }
 
 void hFlipCharacter(std::uint8_t* tile) {
@@ -65,8 +56,12 @@ void hFlipCharacter(std::uint8_t* tile) {
 }
 
 void vFlipCharacter(std::uint8_t* tile) {
-  for (std::uint32_t i = 0; i < bytesPerChar; ++i) {
-    tile[i] = kReversedBits[tile[i]];
+  const std::uint32_t size = bytesPerChar;
+  for (std::uint32_t i = 0; i < size; i += sizeof(std::uint64_t)) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, tile + i, sizeof bytes);
+    bytes = reverseBitsOfBytes(bytes);
+    std::memcpy(tile + i, &bytes, sizeof bytes);
   }
 }
 
