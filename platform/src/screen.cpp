@@ -2,7 +2,10 @@
 #include "pc/screen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "pc/dos_file.h"
 #include "png_writer.h"
@@ -18,6 +21,22 @@ bool OnScreen(int x, int y) {
 std::size_t Offset(int x, int y) {
   return static_cast<std::size_t>(y) * Screen::kWidth + x;
 }
+
+// For each glyph row byte, the eight pixels of a cell row in memory order:
+// 0xFF where the bit is set, bit 7 the leftmost pixel.
+constexpr std::array<std::uint64_t, 256> MakeGlyphRowMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int x = 0; x < 8; ++x) {
+      if ((bits >> (7 - x)) & 1) {
+        masks[bits] |= std::uint64_t{0xFF} << (8 * x);
+      }
+    }
+  }
+  return masks;
+}
+constexpr std::array<std::uint64_t, 256> kGlyphRowMasks = MakeGlyphRowMasks();
+static_assert(std::endian::native == std::endian::little, "cell rows are stored low byte first");
 
 }  // namespace
 
@@ -56,6 +75,10 @@ void Screen::LoadPalette(const Palette6& palette) {
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2, std::uint8_t index) {
+  if (x1 == x2 || y1 == y2) {
+    FillRectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), index);
+    return;
+  }
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int step_x = x1 < x2 ? 1 : -1;
@@ -76,6 +99,21 @@ void Screen::Line(int x1, int y1, int x2, int y2, std::uint8_t index) {
       y1 += step_y;
     }
   }
+}
+
+// The inclusive rectangle, cut to the screen, row by row.
+void Screen::FillRectangle(int left, int top, int right, int bottom, std::uint8_t index) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, kWidth - 1);
+  bottom = std::min(bottom, kHeight - 1);
+  if (left > right || top > bottom) {
+    return;
+  }
+  for (int y = top; y <= bottom; ++y) {
+    std::memset(&pixels_[Offset(left, y)], index, static_cast<std::size_t>(right - left + 1));
+  }
+  ++version_;
 }
 
 void Screen::FloodFill(int x, int y, std::uint8_t fill, std::uint8_t border) {
@@ -118,14 +156,24 @@ void Screen::PutBlock(int x, int y, const Block& block, PutMode mode) {
   if (block.pixels.size() < static_cast<std::size_t>(block.width) * block.height) {
     return;
   }
-  for (int row = 0; row < block.height; ++row) {
-    for (int column = 0; column < block.width; ++column) {
-      if (!OnScreen(x + column, y + row)) {
-        continue;
+  const int left = std::max(x, 0);
+  const int right = std::min(x + block.width, kWidth);
+  const int top = std::max(y, 0);
+  const int bottom = std::min(y + block.height, kHeight);
+  if (left >= right || top >= bottom) {
+    return;
+  }
+  const auto length = static_cast<std::size_t>(right - left);
+  for (int row = top; row < bottom; ++row) {
+    const std::uint8_t* source =
+        block.pixels.data() + static_cast<std::size_t>(row - y) * block.width + (left - x);
+    std::uint8_t* target = &pixels_[Offset(left, row)];
+    if (mode == PutMode::Replace) {
+      std::memcpy(target, source, length);
+    } else {
+      for (std::size_t i = 0; i < length; ++i) {
+        target[i] = static_cast<std::uint8_t>(target[i] | source[i]);
       }
-      const std::uint8_t value = block.pixels[static_cast<std::size_t>(row) * block.width + column];
-      std::uint8_t& target = pixels_[Offset(x + column, y + row)];
-      target = mode == PutMode::Or ? static_cast<std::uint8_t>(target | value) : value;
     }
   }
   ++version_;
@@ -135,6 +183,7 @@ void Screen::PrintText(int row, int column, std::string_view text, std::uint8_t 
   if (row < 1 || row > kTextRows) {
     return;
   }
+  const std::uint64_t colour_bytes = 0x0101010101010101ULL * colour;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int cell = column + static_cast<int>(i);
     if (cell > kTextColumns) {
@@ -144,12 +193,10 @@ void Screen::PrintText(int row, int column, std::string_view text, std::uint8_t 
       continue;
     }
     const auto& glyph = FontGlyph(static_cast<unsigned char>(text[i]));
-    const int left = 8 * (cell - 1);
-    const int top = 8 * (row - 1);
+    std::uint8_t* top_left = &pixels_[Offset(8 * (cell - 1), 8 * (row - 1))];
     for (int y = 0; y < 8; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        pixels_[Offset(left + x, top + y)] = (glyph[y] & (0x80 >> x)) ? colour : 0;
-      }
+      const std::uint64_t cell_row = kGlyphRowMasks[glyph[y]] & colour_bytes;
+      std::memcpy(top_left + static_cast<std::size_t>(y) * kWidth, &cell_row, 8);
     }
   }
   ++version_;

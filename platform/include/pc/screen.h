@@ -82,6 +82,8 @@ class Screen {
   bool SaveDump(const std::filesystem::path& file, std::string* error = nullptr) const;
 
  private:
+  void FillRectangle(int left, int top, int right, int bottom, std::uint8_t index);
+
   std::array<std::uint8_t, kWidth * kHeight> pixels_{};
   Palette6 palette_{};
   std::uint64_t version_ = 0;
