@@ -91,7 +91,7 @@ void BM_WholeRun(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // 1024 distinct tiles that no mirror matches: every pair is tested.
 void BM_OptimiseMapDistinct(benchmark::State& state) {

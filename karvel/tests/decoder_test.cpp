@@ -94,6 +94,58 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Our own encoder with sub-blocks of every size from 1 byte and rows from
+// 1 pixel: codes cross sub-block ends, and strings longer than a row cross
+// row ends.
+TEST(OwnEncoder, EveryRowWidthAndSubBlockSizeDecodesExactly) {
+  enum class Kind { kNoise, kRuns, kOneColour };
+  struct Case {
+    const char* name;
+    Kind kind;
+    int width;
+    int height;
+    int colours;
+  };
+  const std::vector<Case> cases = {
+      {"noise_1x300", Kind::kNoise, 1, 300, 256},
+      {"runs_1x300", Kind::kRuns, 1, 300, 16},
+      {"runs_3x200", Kind::kRuns, 3, 200, 256},
+      {"one_colour_7x90", Kind::kOneColour, 7, 90, 16},
+      {"noise_9x40", Kind::kNoise, 9, 40, 16},
+      {"runs_100x120", Kind::kRuns, 100, 120, 256},
+      {"noise_256x256", Kind::kNoise, 256, 256, 256},
+      {"one_colour_300x280", Kind::kOneColour, 300, 280, 256},
+      {"runs_257x10", Kind::kRuns, 257, 10, 16},
+  };
+  for (const Case& c : cases) {
+    Bytes indices(std::size_t(c.width) * std::size_t(c.height));
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      state = state * 1103515245u + 12345u;
+      const unsigned value = c.kind == Kind::kNoise  ? state >> 16
+                             : c.kind == Kind::kRuns ? unsigned(i / 37 + i / 1000)
+                                                     : 5u;
+      indices[i] = std::uint8_t(value % unsigned(c.colours));
+    }
+    for (std::size_t blockSize : {1, 2, 7, 8, 9, 254, 255}) {
+      SCOPED_TRACE(std::string(c.name) + ", sub-blocks of " + std::to_string(blockSize));
+      const Decoded decoded =
+          decodeGif(encodeGif(c.width, c.height, c.colours, indices, blockSize));
+      ASSERT_EQ(decoded.status, 1) << decoded.transcript;
+      int mismatches = 0;
+      for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+          const bool covered = y < c.height && x < c.width;
+          const std::uint8_t expected =
+              covered ? indices[std::size_t(y) * std::size_t(c.width) + std::size_t(x)] : 0;
+          mismatches += decoded.image[y * 256 + x] != expected;
+        }
+      }
+      EXPECT_EQ(mismatches, 0);
+    }
+  }
+}
+
 // A 256-colour noise picture by pamtogif, cut short at several points.
 TEST(DamagedData, TruncatedFilesKeepWhatWasDecoded) {
   if (!haveEncoder(Encoder::kPamtogif)) {

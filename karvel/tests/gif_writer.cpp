@@ -59,7 +59,7 @@ Bytes gifHeader(int width, int height, std::uint8_t flags, int tableColours, int
   return bytes;
 }
 
-Bytes encodeGif(int width, int height, int colours, const Bytes& indices) {
+Bytes encodeGif(int width, int height, int colours, const Bytes& indices, std::size_t blockSize) {
   const int rootSize = colours == 16 ? 4 : 8;
   const unsigned clear = 1u << rootSize;
   std::vector<std::pair<unsigned, int>> codes;
@@ -95,7 +95,7 @@ Bytes encodeGif(int width, int height, int colours, const Bytes& indices) {
   codes.emplace_back(clear + 1, width_bits);
   Bytes gif = gifHeader(width, height, colours == 16 ? 0x83 : 0x87, colours);
   gif.push_back(std::uint8_t(rootSize));
-  const Bytes data = subBlocks(packCodes(codes));
+  const Bytes data = subBlocks(packCodes(codes), blockSize);
   gif.insert(gif.end(), data.begin(), data.end());
   gif.push_back(';');
   return gif;

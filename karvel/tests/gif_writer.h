@@ -17,7 +17,9 @@ Bytes subBlocks(const Bytes& data, std::size_t size = 255);
 // Signature, screen descriptor (flags byte as given), colour table of
 // `tableColours` entries (none when 0) and image descriptor.
 Bytes gifHeader(int width, int height, std::uint8_t flags, int tableColours, int left = 0);
-// A full GIF87a file: our own LZW encoder over `indices`.
-Bytes encodeGif(int width, int height, int colours, const Bytes& indices);
+// A full GIF87a file: our own LZW encoder over `indices`, its data in
+// sub-blocks of at most `blockSize` bytes.
+Bytes encodeGif(int width, int height, int colours, const Bytes& indices,
+                std::size_t blockSize = 255);
 
 }  // namespace karvel_test
