@@ -16,6 +16,7 @@
 
 #include "files_temp_dir.h"
 #include "pc/screen.h"
+#include "screen_text_reader.h"
 
 extern char** environ;
 
@@ -95,27 +96,7 @@ class ScriptedEditor {
       ADD_FAILURE() << "no screen dump " << dump;
       return "";
     }
-    std::string text;
-    for (int i = 0; i < length; ++i) {
-      const int x0 = 8 * (column - 1 + i);
-      const int y0 = 8 * (row - 1);
-      char found = '?';
-      for (int c = 32; c < 127 && found == '?'; ++c) {
-        const auto& glyph = pc::FontGlyph(static_cast<unsigned char>(c));
-        bool match = true;
-        for (int y = 0; y < 8 && match; ++y) {
-          for (int x = 0; x < 8 && match; ++x) {
-            const bool on = (glyph[y] >> (7 - x)) & 1;
-            match = on == (pixels[(y0 + y) * pc::Screen::kWidth + x0 + x] != 0);
-          }
-        }
-        if (match) {
-          found = static_cast<char>(c);
-        }
-      }
-      text += found;
-    }
-    return text;
+    return ReadScreenText(pixels, row, column, length);
   }
 
  private:
