@@ -16,7 +16,8 @@
 #include "pc/machine.h"
 #include "script.h"
 #include "script_backend.h"
-#include "sdl_window.h"
+#include "window.h"
+#include "xrgb.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ void BM_PresentFrame(benchmark::State& state) {
     return;
   }
   std::string error;
-  std::unique_ptr<pc::detail::SdlWindow> window =
-      pc::detail::SdlWindow::Open("platform bench", &error);
+  std::unique_ptr<pc::detail::Window> window = pc::detail::OpenWindow("platform bench", &error);
   if (!window) {
     state.SkipWithError(error.c_str());
     return;

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "key_map.h"
+#include "xrgb.h"
+
 namespace pc::detail {
 
 namespace {
@@ -20,6 +23,93 @@ constexpr std::size_t kMostRects = 64;
 bool ShowsNothing(const char* driver) {
   const std::string_view name = driver != nullptr ? driver : "";
   return (name == "offscreen" || name == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr;
+}
+
+// libwayland's own rule: without WAYLAND_SOCKET, a display name that is not a
+// path needs an absolute XDG_RUNTIME_DIR.
+bool WaylandUnreachable() {
+  if (SDL_getenv("WAYLAND_SOCKET") != nullptr) {
+    return false;
+  }
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  if (display != nullptr && display[0] == '/') {
+    return false;
+  }
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  return runtime == nullptr || runtime[0] != '/';
+}
+
+// SDL's Wayland probe prints an error of its own when it cannot connect; the
+// other drivers are then tried alone, in SDL's order.
+void SkipUnreachableWayland() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr || !WaylandUnreachable()) {
+    return;
+  }
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view name = SDL_GetVideoDriver(i);
+    if (name != "wayland") {
+      drivers += drivers.empty() ? "" : ",";
+      drivers += name;
+    }
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+WindowEvent KeyDownEvent(const SDL_KeyboardEvent& key) {
+  WindowEvent event;
+  if (key.keysym.sym == SDLK_F12) {
+    if (key.repeat == 0) {
+      event.type = WindowEvent::Type::kScreenshot;
+    }
+    return event;
+  }
+  if (std::optional<std::string> text = DosKeyForKeyDown(key.keysym.sym, key.keysym.mod)) {
+    event.type = WindowEvent::Type::kKeys;
+    event.keys.push_back(std::move(*text));
+  }
+  return event;
+}
+
+WindowEvent Translate(const SDL_Event& sdl) {
+  using Type = WindowEvent::Type;
+  WindowEvent event;
+  switch (sdl.type) {
+    case SDL_QUIT:
+      event.type = Type::kClose;
+      break;
+    case SDL_WINDOWEVENT:
+      if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
+        event.type = Type::kClose;
+      } else if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        event.type = Type::kExposed;
+      }
+      break;
+    case SDL_KEYDOWN:
+      return KeyDownEvent(sdl.key);
+    case SDL_TEXTINPUT:
+      event.type = Type::kKeys;
+      event.keys = DosKeysForText(sdl.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      event.type = Type::kMotion;
+      event.at = {sdl.motion.x, sdl.motion.y};
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Other buttons only move the pointer.
+      event.type = sdl.button.button == SDL_BUTTON_LEFT || sdl.button.button == SDL_BUTTON_RIGHT
+                       ? Type::kButton
+                       : Type::kMotion;
+      event.at = {sdl.button.x, sdl.button.y};
+      event.right = sdl.button.button == SDL_BUTTON_RIGHT;
+      event.down = sdl.type == SDL_MOUSEBUTTONDOWN;
+      break;
+    default:
+      break;
+  }
+  return event;
 }
 
 bool CellDiffers(const std::uint8_t* a, const std::uint8_t* b, int column, int row) {
@@ -66,30 +156,14 @@ void DrawScaled(const Screen& screen, SDL_Surface* target, const Viewport& viewp
 
 }  // namespace
 
-void ExpandToXrgb(const Screen& screen, std::uint32_t* out, int pitch) {
-  std::array<std::uint32_t, 256> colours;
-  for (int i = 0; i < 256; ++i) {
-    const Rgb6& entry = screen.Palette()[i];
-    colours[i] = (std::uint32_t{Expand6(entry.red)} << 16) |
-                 (std::uint32_t{Expand6(entry.green)} << 8) | Expand6(entry.blue);
-  }
-  const std::uint8_t* pixel = screen.Memory().data();
-  auto* row = reinterpret_cast<std::uint8_t*>(out);
-  for (int y = 0; y < Screen::kHeight; ++y) {
-    auto* target = reinterpret_cast<std::uint32_t*>(row);
-    for (int x = 0; x < Screen::kWidth; ++x) {
-      target[x] = colours[*pixel++];
-    }
-    row += pitch;
-  }
-}
-
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string* error) {
   auto window = std::make_unique<SdlWindow>(PrivateKey{});
   const auto fail = [&] {
     *error = SDL_GetError();
     return nullptr;
   };
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SkipUnreachableWayland();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     return fail();
   }
@@ -113,12 +187,29 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   if (!window->frame_) {
     return fail();
   }
-  window->id_ = SDL_GetWindowID(window->window_.get());
   SDL_StartTextInput();
   return window;
 }
 
 SdlWindow::~SdlWindow() = default;
+
+bool SdlWindow::NextEvent(int timeout_ms, WindowEvent& event) {
+  SDL_Event sdl;
+  const int got = timeout_ms < 0    ? SDL_WaitEvent(&sdl)
+                  : timeout_ms == 0 ? SDL_PollEvent(&sdl)
+                                    : SDL_WaitEventTimeout(&sdl, timeout_ms);
+  if (got == 0) {
+    return false;
+  }
+  event = Translate(sdl);
+  return true;
+}
+
+WindowPoint SdlWindow::Pointer() const {
+  WindowPoint point;
+  SDL_GetMouseState(&point.x, &point.y);
+  return point;
+}
 
 std::vector<SDL_Rect> SdlWindow::ChangedCells(const Screen& screen) const {
   std::vector<SDL_Rect> rects;
@@ -201,3 +292,10 @@ Viewport SdlWindow::WindowViewport() const {
 }
 
 }  // namespace pc::detail
+
+// The module's entry point; everything else in it stays hidden.
+extern "C" __attribute__((visibility("default"))) void tiletools_open_window(
+    const std::string& title, std::unique_ptr<pc::detail::Window>& window, std::string& error) {
+  window = pc::detail::SdlWindow::Open(title, &error);
+}
+static_assert(std::is_same_v<decltype(&tiletools_open_window), pc::detail::OpenWindowEntry>);

@@ -1,6 +1,7 @@
 // The SDL2 window that shows the 320x200 screen: opened on graphics mode,
 // closed on text mode, integer-scaled with the aspect kept. Frames go to the
-// window surface, and only the 8x8 cells that changed are sent again.
+// window surface, and only the 8x8 cells that changed are sent again. Built
+// into the window module only.
 #pragma once
 
 #include <SDL.h>
@@ -14,14 +15,11 @@
 
 #include "pc/screen.h"
 #include "viewport.h"
+#include "window.h"
 
 namespace pc::detail {
 
-// The screen with its palette applied as 0x00RRGGBB pixels, `pitch` bytes a
-// row.
-void ExpandToXrgb(const Screen& screen, std::uint32_t* out, int pitch);
-
-class SdlWindow {
+class SdlWindow final : public Window {
   struct PrivateKey {};
 
  public:
@@ -30,16 +28,12 @@ class SdlWindow {
   explicit SdlWindow(PrivateKey) {}
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
-  ~SdlWindow();
+  ~SdlWindow() override;
 
-  // Shows the screen: the cells changed since the last frame, or all of it
-  // when `whole` (after an expose or a resize) or when the palette changed.
-  void Present(const Screen& screen, bool whole);
-
-  // Where the screen sits in window coordinates (those of mouse events).
-  Viewport WindowViewport() const;
-
-  std::uint32_t Id() const { return id_; }
+  bool NextEvent(int timeout_ms, WindowEvent& event) override;
+  void Present(const Screen& screen, bool whole) override;
+  Viewport WindowViewport() const override;
+  WindowPoint Pointer() const override;
 
  private:
   struct SdlSubsystem {
@@ -63,7 +57,6 @@ class SdlWindow {
   std::array<std::uint8_t, Screen::kWidth * Screen::kHeight> shown_{};
   Palette6 shown_palette_{};
   bool shown_any_ = false;
-  std::uint32_t id_ = 0;
 };
 
 }  // namespace pc::detail

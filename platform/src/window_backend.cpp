@@ -1,21 +1,17 @@
 #include "window_backend.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <optional>
 #include <thread>
 
 #include "frame_pacer.h"
-#include "key_map.h"
 #include "pc/dos_file.h"
-#include "sdl_window.h"
 #include "terminal.h"
+#include "window.h"
 
 namespace pc::detail {
 
@@ -40,15 +36,13 @@ std::string LowerCase(std::string text) {
 
 class WindowBackend final : public Backend {
  public:
-  explicit WindowBackend(const MachineOptions& options) : options_(options) {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  }
+  explicit WindowBackend(const MachineOptions& options) : options_(options) {}
 
   bool Scripted() const override { return false; }
 
   void EnterGraphicsMode() override {
     if (!window_) {
-      OpenWindow();
+      OpenWindowOrExit();
     }
     graphics_mode_ = true;
     needs_redraw_ = true;
@@ -93,8 +87,8 @@ class WindowBackend final : public Backend {
     PumpEvents();
     PresentIfDue(true);
     while (keys_.empty()) {
-      SDL_Event event;
-      if (SDL_WaitEvent(&event) != 0) {
+      WindowEvent event;
+      if (window_->NextEvent(-1, event)) {
         Handle(event);
         PumpEvents();
       }
@@ -114,7 +108,7 @@ class WindowBackend final : public Backend {
     state.left = state.left || pressed_left_;
     state.right = state.right || pressed_right_;
     pressed_left_ = pressed_right_ = false;
-    const ScreenPoint point = WindowToScreen(pointer_x_, pointer_y_, window_->WindowViewport());
+    const ScreenPoint point = WindowToScreen(pointer_.x, pointer_.y, window_->WindowViewport());
     state.x = point.x;
     state.y = point.y;
     return state;
@@ -135,9 +129,9 @@ class WindowBackend final : public Backend {
   std::uint64_t Milliseconds() const override { return pacer_.Milliseconds(Clock::now()); }
 
  private:
-  void OpenWindow() {
+  void OpenWindowOrExit() {
     std::string error;
-    window_ = SdlWindow::Open(options_.window_title, &error);
+    window_ = OpenWindow(options_.window_title, &error);
     if (!window_) {
       std::fflush(stdout);
       std::fprintf(stderr,
@@ -147,7 +141,7 @@ class WindowBackend final : public Backend {
       Terminal::Restore();
       std::exit(1);
     }
-    SDL_GetMouseState(&pointer_x_, &pointer_y_);
+    pointer_ = window_->Pointer();
   }
 
   // Without waiting: whether a key is ready, window or terminal.
@@ -175,16 +169,16 @@ class WindowBackend final : public Backend {
       terminal_.Poll(timeout);
       return;
     }
-    SDL_Event event;
-    if (timeout > 0 && SDL_WaitEventTimeout(&event, timeout) != 0) {
+    WindowEvent event;
+    if (timeout > 0 && window_->NextEvent(timeout, event)) {
       Handle(event);
     }
     PumpEvents();
   }
 
   void PumpEvents() {
-    SDL_Event event;
-    while (window_ && SDL_PollEvent(&event) != 0) {
+    WindowEvent event;
+    while (window_ && window_->NextEvent(0, event)) {
       Handle(event);
     }
   }
@@ -205,70 +199,41 @@ class WindowBackend final : public Backend {
     needs_redraw_ = false;
   }
 
-  void Handle(const SDL_Event& event) {
+  void Handle(WindowEvent& event) {
     switch (event.type) {
-      case SDL_QUIT:
+      case WindowEvent::Type::kClose:
         CloseRequested();
-      case SDL_WINDOWEVENT:
-        HandleWindowEvent(event.window.event);
+      case WindowEvent::Type::kExposed:
+        needs_redraw_ = true;
         break;
-      case SDL_KEYDOWN:
-        HandleKeyDown(event.key);
+      case WindowEvent::Type::kScreenshot:
+        SaveScreenshot();
         break;
-      case SDL_TEXTINPUT:
-        for (std::string& key : DosKeysForText(event.text.text)) {
+      case WindowEvent::Type::kKeys:
+        for (std::string& key : event.keys) {
           keys_.push_back(std::move(key));
         }
         break;
-      case SDL_MOUSEMOTION:
-        pointer_x_ = event.motion.x;
-        pointer_y_ = event.motion.y;
+      case WindowEvent::Type::kMotion:
+        pointer_ = event.at;
         break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        HandleButton(event.button);
+      case WindowEvent::Type::kButton:
+        HandleButton(event);
         break;
-      default:
+      case WindowEvent::Type::kNone:
         break;
     }
   }
 
-  void HandleWindowEvent(Uint8 what) {
-    switch (what) {
-      case SDL_WINDOWEVENT_CLOSE:
-        CloseRequested();
-      case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
-        needs_redraw_ = true;
-        break;
-      default:
-        break;
+  void HandleButton(const WindowEvent& button) {
+    if (button.right) {
+      mouse_.right = button.down;
+      pressed_right_ = pressed_right_ || button.down;
+    } else {
+      mouse_.left = button.down;
+      pressed_left_ = pressed_left_ || button.down;
     }
-  }
-
-  void HandleKeyDown(const SDL_KeyboardEvent& key) {
-    if (key.keysym.sym == SDLK_F12) {
-      if (key.repeat == 0) {
-        SaveScreenshot();
-      }
-      return;
-    }
-    if (std::optional<std::string> text = DosKeyForKeyDown(key.keysym.sym, key.keysym.mod)) {
-      keys_.push_back(std::move(*text));
-    }
-  }
-
-  void HandleButton(const SDL_MouseButtonEvent& button) {
-    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
-    if (button.button == SDL_BUTTON_LEFT) {
-      mouse_.left = down;
-      pressed_left_ = pressed_left_ || down;
-    } else if (button.button == SDL_BUTTON_RIGHT) {
-      mouse_.right = down;
-      pressed_right_ = pressed_right_ || down;
-    }
-    pointer_x_ = button.x;
-    pointer_y_ = button.y;
+    pointer_ = button.at;
   }
 
   // The first free name <program>-NNN.png in the current folder.
@@ -306,14 +271,13 @@ class WindowBackend final : public Backend {
   MachineOptions options_;
   Terminal terminal_;
   FramePacer pacer_;
-  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<Window> window_;
   std::deque<std::string> keys_;
   MouseState mouse_;  // buttons; the position is kept in window coordinates
   // A press is seen by the next mouse poll even when released before it.
   bool pressed_left_ = false;
   bool pressed_right_ = false;
-  int pointer_x_ = 0;
-  int pointer_y_ = 0;
+  WindowPoint pointer_;
   std::uint64_t presented_version_ = 0;
   std::int64_t presented_frame_ = -1;
   bool needs_redraw_ = true;

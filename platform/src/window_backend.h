@@ -1,5 +1,4 @@
-// The interactive PC: the terminal in text mode, an SDL2 window in graphics
-// mode.
+// The interactive PC: the terminal in text mode, a window in graphics mode.
 #pragma once
 
 #include <memory>

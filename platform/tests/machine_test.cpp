@@ -1,5 +1,6 @@
 // The Machine as programs see it: scripted runs, the mouse driver, retrace
-// time, and how window mode fails without a display.
+// time, how window mode fails without a display or without the window
+// module, and that only a window loads SDL2.
 #include "pc/machine.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace pc {
 namespace {
@@ -114,6 +116,83 @@ TEST(TextModeKeys, WithoutATerminalAKeyReadFindsEnter) {
   EXPECT_EQ(pclose(pipe), 0);
   ASSERT_TRUE(got);
   EXPECT_STREQ(line, "key 13\n");
+}
+
+// What `command` prints on standard output, and its exit status.
+std::pair<std::string, int> CommandOutput(const std::string& command) {
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return {"popen failed", -1};
+  }
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+    output += buffer;
+  }
+  const int status = pclose(pipe);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(SdlLoading, OnlyAWindowLoadsSdl2) {
+  const fs::path script = fs::path(testing::TempDir()) / "machine_test_probe_script.txt";
+  std::ofstream(script) << "key q\n";
+  struct Case {
+    std::string command;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {"env -u PROBE_INPUT '" WINDOW_PROBE "' text </dev/null", "key 13\nlibSDL2 not loaded\n"},
+      {"PROBE_INPUT='" + script.string() + "' '" WINDOW_PROBE "' window",
+       "reset 65535\nkey 113\nlibSDL2 not loaded\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CommandOutput(c.command), std::make_pair(c.output, 0)) << c.command;
+  }
+  fs::remove(script);
+}
+
+// A copy of the probe in a folder of its own, with or without a module beside
+// it, run in window mode with no display: what it prints on standard error.
+TEST(SdlLoading, TheWindowModuleIsFoundBesideTheProgramOrTheReasonIsGiven) {
+  const std::string hint =
+      "hint: without a display, run scripted: set PROBE_INPUT to an input script\n";
+  struct Case {
+    const char* what;
+    const char* module;  // copied beside the probe as pc_window.so, if any
+    std::string reason;  // the start of it
+  };
+  const fs::path folder =
+      fs::path(testing::TempDir()) / ("machine_test_lonely_" + std::to_string(getpid()));
+  const std::string missing =
+      (folder.parent_path() / "lib/tiletools" / WINDOW_MODULE_NAME).string();
+  const std::string beside = (folder / WINDOW_MODULE_NAME).string();
+  const fs::path junk = fs::path(testing::TempDir()) / "machine_test_junk_module";
+  std::ofstream(junk) << "not a module\n";
+  const std::vector<Case> cases = {
+      {"no module", nullptr, missing + ": cannot open shared object file"},
+      {"a module that does not load", junk.c_str(), beside + ": "},
+      // Nothing before the message: no complaint from SDL's Wayland probe.
+      {"the module beside the program", WINDOW_MODULE,
+       "no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)\n" + hint},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(WINDOW_PROBE, folder / "window_probe");
+    if (c.module != nullptr) {
+      fs::copy_file(c.module, beside);
+    }
+    const auto [output, status] = CommandOutput(
+        "env -u PROBE_INPUT -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER '" +
+        (folder / "window_probe").string() + "' window 2>&1 >/dev/null");
+    EXPECT_EQ(status, 1) << c.what;
+    const std::string prefix = "cannot open a window: ";
+    EXPECT_EQ(output.substr(0, prefix.size() + c.reason.size()), prefix + c.reason)
+        << c.what << ": " << output;
+    EXPECT_TRUE(output.ends_with(hint)) << c.what << ": " << output;
+  }
+  fs::remove_all(folder);
+  fs::remove(junk);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sdl_window.h"
+#include "xrgb.h"
 
 namespace pc {
 namespace {

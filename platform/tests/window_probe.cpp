@@ -1,7 +1,8 @@
 // A tiny program on the platform for the window test: it logs every key and
 // every change of the mouse state it receives, one line each, on standard
 // output. "window" runs in graphics mode until the key q; "text" reads one
-// key in text mode.
+// key in text mode. Last it says whether SDL2 got loaded.
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,16 @@ std::string KeyLine(std::string_view key) {
 std::string MouseLine(const pc::MouseRegisters& mouse) {
   return "mouse " + std::to_string(mouse.cx) + " " + std::to_string(mouse.dx) + " " +
          std::to_string(mouse.bx);
+}
+
+std::string SdlLine() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find("/libSDL2") != std::string::npos) {
+      return "libSDL2 loaded";
+    }
+  }
+  return "libSDL2 not loaded";
 }
 
 void DrawMarks(pc::Screen& screen) {
@@ -41,6 +52,7 @@ int RunWindow(pc::Machine& machine) {
     if (!key.empty()) {
       machine.PrintLine(KeyLine(key));
       if (key == "q") {
+        machine.PrintLine(SdlLine());
         return 0;
       }
     }
@@ -63,6 +75,7 @@ int main(int argc, char** argv) {
                                          .close_status = 4});
   if (mode == "text") {
     machine.PrintLine(KeyLine(machine.ReadKey()));
+    machine.PrintLine(SdlLine());
     return 0;
   }
   return RunWindow(machine);

@@ -128,6 +128,8 @@ expect "mouse 0 5 0"
 # F12 saves the screen as a PNG and is not passed on.
 xdotool key F12 q
 expect "key 113"
+# SDL2 came in with the window module.
+expect "libSDL2 loaded"
 wait "$probe_pid"
 status=$?
 probe_pid=

@@ -1,0 +1,63 @@
+// The window that shows the screen in graphics mode. It lives in a module of
+// its own, the only part of the platform that links SDL2, and is loaded the
+// first time a window opens: scripted and text-only runs never load SDL2.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/screen.h"
+#include "viewport.h"
+
+namespace pc::detail {
+
+struct WindowPoint {
+  int x = 0, y = 0;  // window coordinates, those of mouse events
+};
+
+// One window event as the platform sees it.
+struct WindowEvent {
+  enum class Type {
+    kNone,        // nothing for the program
+    kKeys,        // `keys`, as DOS key text
+    kMotion,      // the pointer moved to `at`
+    kButton,      // the left (or, if `right`, right) button went `down` or up at `at`
+    kExposed,     // the window must be drawn again
+    kScreenshot,  // F12: save the screen
+    kClose,       // the user closed the window
+  };
+  Type type = Type::kNone;
+  std::vector<std::string> keys;
+  WindowPoint at;
+  bool right = false;
+  bool down = false;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // The next event, waiting up to `timeout_ms` for it (0: not at all,
+  // negative: as long as it takes). False when none came.
+  virtual bool NextEvent(int timeout_ms, WindowEvent& event) = 0;
+
+  // Shows the screen: the cells changed since the last frame, or all of it
+  // when `whole` (after an expose or a resize) or when the palette changed.
+  virtual void Present(const Screen& screen, bool whole) = 0;
+
+  // Where the screen sits in window coordinates.
+  virtual Viewport WindowViewport() const = 0;
+  virtual WindowPoint Pointer() const = 0;
+};
+
+// Loads the window module (once) and opens a window, or gives nothing with
+// `error` set to the reason.
+std::unique_ptr<Window> OpenWindow(const std::string& title, std::string* error);
+
+// The module's one entry point, looked up by this name.
+using OpenWindowEntry = void (*)(const std::string& title, std::unique_ptr<Window>& window,
+                                 std::string& error);
+inline constexpr char kOpenWindowEntry[] = "tiletools_open_window";
+
+}  // namespace pc::detail
