@@ -30,7 +30,7 @@ std::array<std::uint8_t, 255 + kSlack> block_buffer;
 
 std::int16_t block_left;
 std::uint16_t block_position;
-bool data_ended;  // a zero-length sub-block came while codes were wanted
+bool data_ended;  // a zero-length sub-block was met: no data follows
 
 // The code state of one decoding. It lives in the decoder's frame, so that
 // the compiler keeps it in registers.
