@@ -1,7 +1,6 @@
 // The picture cut into 1024 SNES tiles of 4 or 8 bitplanes, and their three
 // mirrored forms.
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
