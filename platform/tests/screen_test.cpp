@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "xrgb.h"
@@ -193,6 +195,46 @@ TEST(Drawing, TextCellsUseTheFontInTheColourOnIndexZero) {
   }
   screen.PrintText(25, 40, "xy", 7);  // "y" falls past column 40
   EXPECT_EQ(screen.Pixel(319, 199), 0);
+}
+
+TEST(Drawing, ShapesPartlyOffTheScreenAreCutAtItsEdges) {
+  Screen screen;
+  screen.Line(-5, 3, 4, 3, 6);
+  screen.Line(317, 198, 330, 198, 6);
+  screen.Line(7, -10, 7, 1, 6);
+  int drawn = 0;
+  for (std::uint8_t p : std::as_const(screen).Memory()) {
+    drawn += p == 6;
+  }
+  EXPECT_EQ(drawn, 5 + 3 + 2);
+  Block block{3, 2, {1, 2, 3, 4, 5, 6}};
+  screen.PutBlock(-1, -1, block, PutMode::Replace);
+  EXPECT_EQ(screen.Pixel(0, 0), 5);
+  EXPECT_EQ(screen.Pixel(1, 0), 6);
+  EXPECT_EQ(screen.Pixel(2, 0), 0);
+}
+
+TEST(Drawing, EveryWayOfChangingTheScreenCountsAsAChange) {
+  Screen screen;
+  const std::vector<std::function<void()>> changes = {
+      [&] { screen.SetPixel(1, 1, 2); },
+      [&] { screen.Line(0, 5, 9, 5, 3); },
+      [&] {
+        screen.PutBlock(0, 0, Block{1, 1, {4}}, PutMode::Or);
+      },
+      [&] { screen.PrintText(3, 3, "Z", 15); },
+      [&] { screen.FloodFill(100, 100, 1, 2); },
+      [&] {
+        screen.SetPaletteEntry(4, Rgb6{1, 2, 3});
+      },
+      [&] { screen.Memory()[7] = 1; },
+      [&] { screen.Clear(); },
+  };
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const std::uint64_t before = screen.Version();
+    changes[i]();
+    EXPECT_GT(screen.Version(), before) << "change " << i;
+  }
 }
 
 }  // namespace

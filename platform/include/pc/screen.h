@@ -45,8 +45,12 @@ class Screen {
 
   Screen();
 
-  // Display memory, pixel (x, y) at y * 320 + x.
-  std::span<std::uint8_t, kWidth * kHeight> Memory() { return pixels_; }
+  // Display memory, pixel (x, y) at y * 320 + x. Handing it out for writing
+  // counts as a change.
+  std::span<std::uint8_t, kWidth * kHeight> Memory() {
+    ++version_;
+    return pixels_;
+  }
   std::span<const std::uint8_t, kWidth * kHeight> Memory() const { return pixels_; }
 
   // Reads outside the screen give 0; writes outside it do nothing.
