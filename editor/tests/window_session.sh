@@ -36,7 +36,9 @@ scale=$((width / 320 < height / 200 ? width / 320 : height / 200))
 left=$(((width - 320 * scale) / 2))
 top=$(((height - 200 * scale) / 2))
 
-step() { sleep 0.15; }
+# Long enough for the editor to make a pass between two events even on a
+# loaded machine: pointer moves in one pass are seen only at the last place.
+step() { sleep 0.25; }
 # The pointer to the middle of screen pixel (x, y).
 point() {
   xdotool mousemove --window "$wid" $((left + $1 * scale + scale / 2)) $((top + $2 * scale + scale / 2))
