@@ -24,14 +24,6 @@ std::uint64_t reverseBitsOfBytes(std::uint64_t bytes) {
   return ((bytes >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((bytes & 0x0F0F0F0F0F0F0F0Full) << 4);
 }
 
-// The four 16-bit words of `words` in reverse order, each word unchanged.
-// Their order in memory follows their order in the value, rising or falling
-// with the byte order, so they are reversed in memory too.
-std::uint64_t reverseWords(std::uint64_t words) {
-  words = (words >> 32) | (words << 32);
-  return ((words >> 16) & 0x0000FFFF0000FFFFull) | ((words & 0x0000FFFF0000FFFFull) << 16);
-}
-
 }  // namespace
 
 std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane) {
@@ -55,17 +47,11 @@ std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane) {
 void hFlipCharacter(std::uint8_t* tile) {
   const int pairs = planePairs();
   for (int p = 0; p < pairs; ++p) {
-    // Row r of a pair is the 16-bit word r: rows 0 to 3 in the first eight
-    // bytes, 4 to 7 in the second.
     std::uint8_t* pair = tile + kPairBytes * p;
-    std::uint64_t top;
-    std::uint64_t bottom;
-    std::memcpy(&top, pair, sizeof top);
-    std::memcpy(&bottom, pair + sizeof top, sizeof bottom);
-    top = reverseWords(top);
-    bottom = reverseWords(bottom);
-    std::memcpy(pair, &bottom, sizeof bottom);
-    std::memcpy(pair + sizeof bottom, &top, sizeof top);
+    for (int r = 0; r < 4; ++r) {
+      std::swap(pair[2 * r], pair[14 - 2 * r]);
+      std::swap(pair[2 * r + 1], pair[15 - 2 * r]);
+    }
   }
 }
 
