@@ -108,14 +108,22 @@ void UpdateHoverReadout(EditorState& state, PcAdapter& pc) {
   if (!InMapViewInclusive(x, y)) {
     return;
   }
+  const bool column_changed = all || x != state.PreviousMouseX;
+  const bool row_changed = all || y != state.PreviousMouseY;
+  if (!column_changed && !row_changed) {
+    return;
+  }
+  // The pointer may stand over the readout: off while the numbers change.
   const PointerCell cell = PointerCellAt(state, x, y);
+  HidePointer(state, pc);
   pc.SetTextColour(kTextColour);
-  if (all || x != state.PreviousMouseX) {
+  if (column_changed) {
     pc.PrintText(kStatusRow, kHoverColumn, PaddedNumber(cell.column, 6));
   }
-  if (all || y != state.PreviousMouseY) {
+  if (row_changed) {
     pc.PrintText(kStatusRow + 1, kHoverColumn, PaddedNumber(cell.row, 6));
   }
+  ShowPointer(state, pc);
 }
 
 }  // namespace mozaiq

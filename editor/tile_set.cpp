@@ -86,10 +86,12 @@ void RefreshTileView(EditorState& state, PcAdapter& pc) {
   SaveBoxBackground(state, pc);
   DrawCanvas(state, pc);
   DrawSelectionBox(state, pc);
-  ShowPointer(state, pc);
+  // The number before the pointer, so that the pointer's saved background
+  // holds the new digits.
   pc.SetTextColour(kTextColour);
   pc.PrintText(kTileNumberRow, kTileNumberColumn, "   ");
   pc.PrintText(kTileNumberRow, kTileNumberColumn, PaddedNumber(state.SelectedTile, 3));
+  ShowPointer(state, pc);
 }
 
 void CopyTile(EditorState& state, PcAdapter& pc) {
