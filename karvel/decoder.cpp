@@ -1,5 +1,5 @@
 // GIF LZW decoding: variable-width codes, least significant bit first, in
-// data sub-blocks, with clear and end-of-information codes.
+// data sub-blocks, with clear and end-of-information
 #include "decoder.h"
 
 #include <algorithm>
@@ -32,18 +32,14 @@ std::int16_t block_left;
 std::uint16_t block_position;
 bool data_ended;  // a zero-length sub-block was met: no data follows
 
-// The code state of one decoding. It lives in the decoder's frame, so that
-// the compiler keeps it in registers.
-struct Codes {
-  std::uint16_t clear_code;
-  std::uint16_t end_code;
-  std::uint16_t first_slot;
-  std::uint16_t next_slot;
-  std::uint16_t code_width;
-  std::uint16_t code_limit;
-  std::uint64_t bit_buffer;  // the bits not yet taken, the next one lowest
-  int bits_left;             // how many bit_buffer holds
-};
+std::uint16_t clear_code;
+std::uint16_t end_code;
+std::uint16_t first_slot;
+std::uint16_t next_slot;
+std::uint16_t code_width;
+std::uint16_t code_limit;
+std::uint64_t bit_buffer;  // the bits not yet taken, the next one lowest
+int bits_left;             // how many bit_buffer holds
 
 // Eight bytes, the first lowest.
 std::uint64_t load_bytes(const std::uint8_t* bytes) {
@@ -58,15 +54,15 @@ std::uint64_t load_bytes(const std::uint8_t* bytes) {
   return value;
 }
 
-void reset_codes(Codes& codes, std::uint16_t root_size) {
-  codes.code_width = static_cast<std::uint16_t>(root_size + 1);
-  codes.code_limit = static_cast<std::uint16_t>(1 << codes.code_width);
-  codes.clear_code = static_cast<std::uint16_t>(1 << root_size);
-  codes.end_code = static_cast<std::uint16_t>(codes.clear_code + 1);
-  codes.first_slot = static_cast<std::uint16_t>(codes.clear_code + 2);
-  codes.next_slot = codes.first_slot;
-  codes.bit_buffer = 0;
-  codes.bits_left = 0;
+void reset_codes(std::uint16_t root_size) {
+  code_width = static_cast<std::uint16_t>(root_size + 1);
+  code_limit = static_cast<std::uint16_t>(1 << code_width);
+  clear_code = static_cast<std::uint16_t>(1 << root_size);
+  end_code = static_cast<std::uint16_t>(clear_code + 1);
+  first_slot = static_cast<std::uint16_t>(clear_code + 2);
+  next_slot = first_slot;
+  bit_buffer = 0;
+  bits_left = 0;
   block_left = 0;
   data_ended = false;
 }
@@ -82,33 +78,33 @@ void reset_codes(Codes& codes, std::uint16_t root_size) {
 
 // Tops the bit buffer up with whole bytes from the sub-blocks; false when
 // the data ends before a code of code_width bits is complete.
-[[gnu::always_inline]] inline bool refill(Codes& codes) {
-  while (codes.bits_left <= kBufferBits - 8 && !data_ended) {
+[[gnu::always_inline]] inline bool refill() {
+  while (bits_left <= kBufferBits - 8 && !data_ended) {
     if (block_left == 0 && !start_block()) {
       data_ended = true;
       break;
     }
-    const int taken = std::min<int>(block_left, (kBufferBits - codes.bits_left) / 8);
+    const int taken = std::min<int>(block_left, (kBufferBits - bits_left) / 8);
     std::uint64_t bytes = load_bytes(&block_buffer[block_position]);
     if (taken < 8) {
       bytes &= (std::uint64_t{1} << (8 * taken)) - 1;
     }
-    codes.bit_buffer |= bytes << codes.bits_left;
-    codes.bits_left += 8 * taken;
+    bit_buffer |= bytes << bits_left;
+    bits_left += 8 * taken;
     block_position = static_cast<std::uint16_t>(block_position + taken);
     block_left = static_cast<std::int16_t>(block_left - taken);
   }
-  return codes.bits_left >= codes.code_width;
+  return bits_left >= code_width;
 }
 
 // The next code; end_code once the data has ended.
-[[gnu::always_inline]] inline std::uint16_t read_code(Codes& codes) {
-  if (codes.bits_left < codes.code_width && !refill(codes)) {
-    return codes.end_code;
+[[gnu::always_inline]] inline std::uint16_t read_code() {
+  if (bits_left < code_width && !refill()) {
+    return end_code;
   }
-  const auto code = static_cast<std::uint16_t>(codes.bit_buffer & width_masks[codes.code_width]);
-  codes.bit_buffer >>= codes.code_width;
-  codes.bits_left -= codes.code_width;
+  const auto code = static_cast<std::uint16_t>(bit_buffer & width_masks[code_width]);
+  bit_buffer >>= code_width;
+  bits_left -= code_width;
   return code;
 }
 
@@ -119,8 +115,7 @@ std::int16_t decoder(std::uint16_t line_width) {
   if (root_size < 2 || root_size > 9) {
     return -20;
   }
-  Codes codes;
-  reset_codes(codes, root_size);
+  reset_codes(root_size);
   std::uint16_t previous_code = 0;
   std::uint16_t first_pixel = 0;
   if (line_width == 0) {
@@ -172,43 +167,43 @@ std::int16_t decoder(std::uint16_t line_width) {
   // Enters the string of previous_code extended by `pixel` into the table,
   // unless it is full, and widens the codes when the table needs it.
   auto add_string = [&](std::uint16_t pixel, std::uint16_t incoming) {
-    if (codes.next_slot < codes.code_limit) {
-      suffix_pixel[codes.next_slot] = static_cast<std::uint8_t>(pixel);
+    if (next_slot < code_limit) {
+      suffix_pixel[next_slot] = static_cast<std::uint8_t>(pixel);
       first_pixel = pixel;
-      prefix_code[codes.next_slot] = previous_code;
-      ++codes.next_slot;
+      prefix_code[next_slot] = previous_code;
+      ++next_slot;
       previous_code = incoming;
     }
-    if (codes.next_slot >= codes.code_limit && codes.code_width < kMaxCodeWidth) {
-      codes.code_limit = static_cast<std::uint16_t>(codes.code_limit * 2);
-      ++codes.code_width;
+    if (next_slot >= code_limit && code_width < kMaxCodeWidth) {
+      code_limit = static_cast<std::uint16_t>(code_limit * 2);
+      ++code_width;
     }
   };
 
   for (;;) {
-    const std::uint16_t incoming = read_code(codes);
-    if (incoming < codes.clear_code) {
+    const std::uint16_t incoming = read_code();
+    if (incoming < clear_code) {
       add_string(incoming, incoming);
       if (const std::int16_t status = emit_pixel(incoming); status < 0) {
         return status;
       }
       continue;
     }
-    if (incoming == codes.end_code) {
+    if (incoming == end_code) {
       break;
     }
-    if (incoming == codes.clear_code) {
-      codes.code_width = static_cast<std::uint16_t>(root_size + 1);
-      codes.next_slot = codes.first_slot;
-      codes.code_limit = static_cast<std::uint16_t>(1 << codes.code_width);
-      std::uint16_t code = read_code(codes);
-      while (code == codes.clear_code) {
-        code = read_code(codes);
+    if (incoming == clear_code) {
+      code_width = static_cast<std::uint16_t>(root_size + 1);
+      next_slot = first_slot;
+      code_limit = static_cast<std::uint16_t>(1 << code_width);
+      std::uint16_t code = read_code();
+      while (code == clear_code) {
+        code = read_code();
       }
-      if (code == codes.end_code) {
+      if (code == end_code) {
         break;
       }
-      if (code >= codes.next_slot) {
+      if (code >= next_slot) {
         code = 0;
       }
       previous_code = first_pixel = code;
@@ -222,16 +217,16 @@ std::int16_t decoder(std::uint16_t line_width) {
     // found at the end of the prefix chain.
     std::size_t stack_top = kTableSize;
     std::uint16_t code = incoming;
-    if (code >= codes.next_slot) {
+    if (code >= next_slot) {
       pixel_stack[--stack_top] = static_cast<std::uint8_t>(first_pixel);
       code = previous_code;
     }
     // A chain longer than the stack comes only from codes outside the table.
-    while (code >= codes.first_slot && stack_top > 1) {
+    while (code >= first_slot && stack_top > 1) {
       pixel_stack[--stack_top] = suffix_pixel[code];
       code = prefix_code[code];
     }
-    if (code >= codes.first_slot) {
+    if (code >= first_slot) {
       break;
     }
     pixel_stack[--stack_top] = static_cast<std::uint8_t>(code);
