@@ -6,6 +6,7 @@
 
 #include "fake_pc.h"
 #include "io_failure.h"
+#include "screen_steps.h"
 #include "test_files.h"
 
 namespace quadtone {
@@ -69,6 +70,8 @@ TEST(RunSequenceTest, ParameterErrorsPrintTheirBlocks) {
       {{"n", "b", "pic.pcx", "t.dat", "Pic.Pcx"}, kUsage},
       {{"n", "b", "pic.pcx", "t.dat", "T.DAT"}, kUsage},
       {{"n", "b", "a", "b", "c", "d"}, kUsage},
+      {{"O", "T", "no-such-picture.pcx", "t.s"},
+       Block({"Error: NO-SUCH-PICTURE.PCX does not exist."})},
   };
   for (const ParameterCase& c : cases) {
     FakePc pc;
@@ -148,6 +151,27 @@ TEST_F(RunSequenceFileTest, OptimiseWithoutMapFileWritesNoMap) {
     ++files;
   }
   EXPECT_EQ(files, 2);
+}
+
+TEST_F(RunSequenceFileTest, OptimisedSetLargerThanTheGridReportsNoneOptimized) {
+  // Home and Page Up down to one 8x8 tile, which is not blank.
+  FakePc pc;
+  for (int i = 0; i < 19; ++i) {
+    pc.AddKey(kKeyHome);
+  }
+  for (int i = 0; i < 17; ++i) {
+    pc.AddKey(kKeyPageUp);
+  }
+  for (const char* key : {"\r", "a", "n", "\r"}) {
+    pc.AddKey(key);
+  }
+  const std::string tiles = dir / "t.bin", map = dir / "m.bin";
+  EXPECT_EQ(RunQuadtone({"o", "b", dir / "pic.pcx", tiles, map}, pc), 0);
+  ASSERT_EQ(pc.lines.size(), 7u);
+  EXPECT_EQ(pc.lines[3], "Tiles Data File   : " + UpperCase(tiles) + " (32 bytes)");
+  EXPECT_EQ(pc.lines[4], "TileMap Data File : " + UpperCase(map) + " (1 bytes)");
+  EXPECT_EQ(pc.lines[5], "Target Size       : 1x1 tiles (1 tiles)");
+  EXPECT_EQ(pc.lines[6], "Number of Tiles   : 2 (0 tiles optimized)");
 }
 
 TEST_F(RunSequenceFileTest, TooManyTilesWritesNothing) {

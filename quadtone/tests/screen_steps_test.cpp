@@ -48,6 +48,26 @@ TEST(ScreenStepsTest, SizeKeysKeepTheLimits) {
   EXPECT_EQ(Height(s), 192);
 }
 
+TEST(ScreenStepsTest, GrowingStopsAtTheScreenEdge) {
+  struct Case {
+    const char* name;
+    Selection start;
+    const std::string& key;
+    Selection expected;
+  };
+  const Case cases[] = {
+      {"right edge at 311", {104, 0, 311, 143}, kKeyEnd, {104, 0, 319, 143}},
+      {"right edge at 312", {105, 0, 312, 143}, kKeyEnd, {105, 0, 312, 143}},
+      {"bottom edge at 191", {0, 48, 159, 191}, kKeyPageDown, {0, 48, 159, 199}},
+      {"bottom edge at 192", {0, 49, 159, 192}, kKeyPageDown, {0, 49, 159, 192}},
+  };
+  for (const Case& c : cases) {
+    Selection s = c.start;
+    EXPECT_EQ(ApplySelectionKey(c.key, s), !(c.start == c.expected)) << c.name;
+    EXPECT_EQ(s, c.expected) << c.name;
+  }
+}
+
 TEST(ScreenStepsTest, ArrowsMoveByOnePixelWithinTheScreen) {
   Selection s;
   EXPECT_FALSE(ApplySelectionKey(kKeyUp, s));
@@ -106,6 +126,16 @@ TEST(ScreenStepsTest, OutlineCyclesOnceAFrame) {
   // The outline of a frame is drawn after its retrace wait, in the frame number.
   EXPECT_EQ(pc.corner_at_retrace, (std::vector<std::uint8_t>{Picture(0, 0), 1, 2, 3, 4, 5}));
   EXPECT_EQ(pc.canvas[0], Picture(0, 0)) << "the outline is gone after the selection";
+}
+
+TEST(ScreenStepsTest, AcceptedKeyRemovesTheOldOutline) {
+  RunRecord record;
+  FakePc pc({kKeyRight, kKeyEnter});
+  pc.canvas.fill(200);
+  record.PictureBuffer.assign(pc.canvas.begin(), pc.canvas.end());
+  SelectRegion(record, pc);
+  // The outline of frame 1 went at x = 0; Right restored the picture under it.
+  EXPECT_EQ(pc.corner_at_retrace, (std::vector<std::uint8_t>{200, 200}));
 }
 
 TEST(ScreenStepsTest, FailedKeysChangeNothing) {
