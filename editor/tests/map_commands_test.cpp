@@ -180,6 +180,18 @@ TEST_F(MapCommandsTest, TypingWritesTileNumbers) {
   }
 }
 
+TEST_F(MapCommandsTest, TypingRunsOnAcrossRowEndsAndPastTheMap) {
+  state.SelectedTile = 0;
+  state.MapScrollX = 12;
+  Type(19, 0, {"a", "b", "\r"});  // map cell (31, 0)
+  EXPECT_EQ(Cell(31, 0), 1);
+  EXPECT_EQ(Cell(0, 1), 2);
+  state.MapScrollY = 14;
+  Type(19, 17, {"c", "d", "\r"});  // map cell (31, 31), the last one
+  EXPECT_EQ(state.MapCells[1023], 3);
+  EXPECT_EQ(state.MapCells[1024], 4);
+}
+
 TEST_F(MapCommandsTest, TypingBackspaceStopsAtTheFirstCell) {
   state.SelectedTile = 0;
   Type(0, 0, {"\b", "\b", "a", "\r"});
@@ -242,6 +254,26 @@ TEST_F(MapCommandsTest, InsertColumn) {
   EXPECT_EQ(Cell(33, 31), 7);
   Key(15, 0, "a");  // two blocks right: refused
   EXPECT_EQ(state.MapWidth, 34);
+}
+
+TEST_F(MapCommandsTest, ColumnCommandsOutsideTheirColumnsDoNothing) {
+  // The frame pixel x = 308 is view column 20.
+  struct Case {
+    const char* key;
+    int scroll_x;
+    int x;
+    int map_column;
+  };
+  for (const Case& c : {Case{"a", -1, 150, -1}, Case{"A", -1, 150, -1}, Case{"A", 12, 308, 32},
+                        Case{"a", 13, 308, 33}}) {
+    state.MapScrollX = c.scroll_x;
+    KeyAt(c.x, 50, c.key);
+    EXPECT_EQ(state.MapWidth, 32) << c.key << " at map column " << c.map_column;
+    EXPECT_EQ(state.MapCells.size(), 16385u) << c.key << " at map column " << c.map_column;
+  }
+  state.MapScrollX = 12;
+  KeyAt(308, 50, "a");  // map column 32: the new right edge column
+  EXPECT_EQ(state.MapWidth, 33);
 }
 
 TEST_F(MapCommandsTest, InsertColumnIsRefusedWhenTheMapMemoryIsFull) {
