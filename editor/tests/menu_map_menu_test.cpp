@@ -3,51 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <stdexcept>
 
-#include "editor_fixture.h"
 #include "file_menu.h"
 #include "map_view.h"
+#include "menu_fixture.h"
 
 namespace mozaiq {
 namespace {
 
-using testing::EditorTest;
-
-class MapMenuTest : public EditorTest {
- protected:
-  void Queue(std::initializer_list<std::string> keys) {
-    for (const auto& key : keys) {
-      pc.keys.push_back(key);
-    }
-  }
-  void Type(std::string_view text) {
-    for (const char c : text) {
-      pc.keys.emplace_back(1, c);
-    }
-  }
-  // "m", the keys queued so far, then "e" leaves the menu.
-  void RunMapMenu() {
-    pc.keys.push_front("m");
-    pc.keys.push_back("e");
-    ASSERT_TRUE(Pass());
-    ASSERT_TRUE(pc.keys.empty());
-  }
-  void CoreValue(std::string_view entry) {
-    Queue({"1"});
-    Type(entry);
-    Queue({"\r"});
-    RunMapMenu();
-  }
-  void Dimensions(std::string_view width, std::string_view height) {
-    Queue({"2"});
-    Type(width);
-    Queue({"\r"});
-    Type(height);
-    Queue({"\r"});
-    RunMapMenu();
-  }
-};
+using testing::MapMenuTest;
+using testing::MenuScreenTest;
 
 struct CoreCase {
   const char* entry;
@@ -76,9 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CoreCase{"255", {255, 1, 254, 255}}, CoreCase{"256", {0, 1, 254, 255}},
                       CoreCase{"-256", {0, 1, 254, 255}}, CoreCase{"-255", {0, 1, 254, 0}},
                       CoreCase{"-1", {254, 0, 253, 254}}, CoreCase{"0.5", {0, 2, 254, 1}},
-                      CoreCase{"1.5", {2, 2, 1, 1}}, CoreCase{"&H10", {16, 17, 15, 16}},
-                      CoreCase{"0", {0, 1, 254, 255}}, CoreCase{"", {0, 1, 254, 255}},
-                      CoreCase{"ab", {0, 1, 254, 255}}));
+                      CoreCase{"1.5", {2, 2, 1, 1}}, CoreCase{"2.5", {2, 4, 1, 3}},
+                      CoreCase{"-0.5", {0, 0, 254, 254}}, CoreCase{"-1.5", {253, 0, 252, 254}},
+                      CoreCase{"&H10", {16, 17, 15, 16}}, CoreCase{"0", {0, 1, 254, 255}},
+                      CoreCase{"", {0, 1, 254, 255}}, CoreCase{"ab", {0, 1, 254, 255}}));
 
 // Each step enters a width and a height; blank or non-positive entries keep
 // the pending value of the step before.
@@ -115,6 +81,21 @@ TEST_F(MapMenuTest, DimensionsKeepPendingValuesAndFitTheMapMemory) {
   }
 }
 
+TEST_F(MapMenuTest, EscEndsAnEntryAndWhatWasTypedCounts) {
+  Queue({"2"});
+  Type("16");
+  Queue({"\x1b"});
+  Type("8");
+  Queue({"\x1b", "1"});
+  Type("-1");
+  Queue({"\x1b"});
+  state.MapCells[0] = 5;
+  RunMapMenu();
+  EXPECT_EQ(state.MapWidth, 16);
+  EXPECT_EQ(state.MapHeight, 8);
+  EXPECT_EQ(state.MapCells[0], 4);
+}
+
 TEST_F(MapMenuTest, NarrowerMapReadsTheSameCells) {
   for (int i = 0; i < 32; ++i) {
     state.MapCells[i] = static_cast<std::uint8_t>(i + 1);
@@ -127,28 +108,6 @@ TEST_F(MapMenuTest, NarrowerMapReadsTheSameCells) {
     EXPECT_EQ(MapCellAt(state, 16 + c), c + 17);
   }
 }
-
-// The screen while the menu waits for the key after `keys`: reading past
-// the queued keys stops the menu there.
-class MenuScreenTest : public MapMenuTest {
- protected:
-  void StopIn(std::initializer_list<std::string> keys) {
-    Queue(keys);
-    pc.reads_left = 0;
-    EXPECT_THROW(Pass(), std::runtime_error);
-    pc.reads_left = 1000;
-  }
-  bool InColour(int row, int column, int length, int colour) {
-    for (int x = 8 * (column - 1); x < 8 * (column - 1 + length); ++x) {
-      for (int y = 8 * (row - 1); y < 8 * row; ++y) {
-        if (Px(x, y) != 0 && Px(x, y) != colour) {
-          return false;
-        }
-      }
-    }
-    return true;
-  }
-};
 
 TEST_F(MenuScreenTest, MapMenuLinesOverAClearedPanel) {
   StopIn({"m", "3", "x"});
