@@ -1,11 +1,15 @@
 // Saving and loading the editor's four file formats: the whole tile set and
 // a 64738-cell map, each through a real file in a temporary folder.
+// Each line shows wall time ("Time", the wait for the disk included: a save
+// syncs its file before renaming it) and processor time ("CPU"); saves run
+// their iterations by wall time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "asm_source.h"
 #include "editor_state.h"
@@ -73,25 +77,35 @@ void BM_SaveTiles(benchmark::State& bench) {
     return mozaiq::SaveTiles(s, w, mozaiq::kTileCount);
   });
 }
-BENCHMARK(BM_SaveTiles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SaveTilesAsm(benchmark::State& bench) {
   auto state = BusyState();
   SaveBenchmark(bench, *state, mozaiq::SaveTilesAsm);
 }
-BENCHMARK(BM_SaveTilesAsm)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveTilesAsm)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SaveMap64738(benchmark::State& bench) {
   auto state = BusyState();
   SaveBenchmark(bench, *state, mozaiq::SaveMap);
 }
-BENCHMARK(BM_SaveMap64738)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveMap64738)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SaveMapAsm64738(benchmark::State& bench) {
   auto state = BusyState();
   SaveBenchmark(bench, *state, mozaiq::SaveMapAsm);
 }
-BENCHMARK(BM_SaveMapAsm64738)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveMapAsm64738)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The ".DB " text of the 64738-cell map alone, without a file.
+void BM_DbLines64738(benchmark::State& bench) {
+  auto state = BusyState();
+  const std::vector<std::uint8_t> cells = mozaiq::MapFileBytes(*state);
+  for (auto _ : bench) {
+    benchmark::DoNotOptimize(mozaiq::DbLines(cells));
+  }
+}
+BENCHMARK(BM_DbLines64738)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadTiles(benchmark::State& bench) {
   auto state = BusyState();
