@@ -1,10 +1,10 @@
 #include "map_commands.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "map_view.h"
+#include "number_text.h"
 #include "overlays.h"
 #include "screen_layout.h"
 #include "tile_set.h"
@@ -72,7 +72,7 @@ void FillMap(EditorState& state, PcAdapter& pc) {
 void AddCoreValue(EditorState& state, double delta) {
   const std::size_t cells = StoredMapCells(state);
   for (std::size_t i = 0; i < cells; ++i) {
-    double sum = std::nearbyint(state.MapCells[i] + delta);
+    double sum = RoundHalfEven(state.MapCells[i] + delta);
     if (sum < 0) {
       sum += 255;
     }
