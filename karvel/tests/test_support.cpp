@@ -198,6 +198,7 @@ Decoded decodeGif(const Bytes& gif) {
     decoded.decoderStatus = karvel::decoder(karvel::imageWidth);
   }
   decoded.consumed = std::ftell(file);
+  decoded.rows = karvel::displayLine;
   std::fclose(file);
   karvel::pictureFilePtr = nullptr;
   decoded.image.assign(karvel::displayImage.get(),

@@ -70,6 +70,7 @@ struct Decoded {
   int status = 0;          // readHeaderInformation's result
   int decoderStatus = 0;   // decoder's result
   long consumed = 0;       // bytes of the file read when decoding ended
+  int rows = 0;            // displayLine when decoding ended
   Bytes image;             // displayImage, 65536 bytes
   Bytes red, green, blue;  // the colour table, empty when none
   std::string transcript;
