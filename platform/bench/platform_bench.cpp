@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "script.h"
 #include "script_backend.h"
 #include "window.h"
 #include "xrgb.h"
@@ -116,36 +115,35 @@ void BM_PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A key-ready test that applies a `wait` line, and a key read that applies a
-// `key` line.
+// A key-ready test that applies a `wait` line (arg 0), and a key read that
+// applies a `key` line (arg 1) or takes the next character of a `type` line
+// (arg 2).
 void BM_HeadlessInputPoint(benchmark::State& state) {
-  const bool keys = state.range(0) != 0;
+  const int mode = static_cast<int>(state.range(0));
   pc::Screen screen;
-  const pc::detail::ParsedScript script =
-      pc::detail::ParseScript(keys ? "key a\n" : "wait 1000000000\n");
-  std::vector<pc::detail::ScriptEvent> events;
-  const std::size_t count = keys ? 1'000'000 : 1;
+  const std::size_t count = mode == 0 ? 1 : 1'000'000;
+  std::string script = mode == 2 ? "type " : "";
   for (std::size_t i = 0; i < count; ++i) {
-    events.push_back(script.events.front());
+    script += mode == 0 ? "wait 1000000000\n" : mode == 1 ? "key a\n" : "a";
   }
-  auto player = std::make_unique<pc::detail::ScriptPlayer>(events, screen, [] {});
+  auto player = std::make_unique<pc::detail::ScriptPlayer>(script, screen, [] {});
   std::size_t used = 0;
   for (auto _ : state) {
-    if (keys) {
-      if (used++ == count) {
-        state.PauseTiming();
-        player = std::make_unique<pc::detail::ScriptPlayer>(events, screen, [] {});
-        used = 1;
-        state.ResumeTiming();
-      }
-      benchmark::DoNotOptimize(player->ReadKeyNoWait());
-    } else {
+    if (mode == 0) {
       benchmark::DoNotOptimize(player->KeyPressed());
+      continue;
     }
+    if (used++ == count) {
+      state.PauseTiming();
+      player = std::make_unique<pc::detail::ScriptPlayer>(script, screen, [] {});
+      used = 1;
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(player->ReadKeyNoWait());
   }
-  state.SetLabel(keys ? "key lines" : "wait line");
+  state.SetLabel(mode == 0 ? "wait line" : mode == 1 ? "key lines" : "type line");
 }
-BENCHMARK(BM_HeadlessInputPoint)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_HeadlessInputPoint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
 
 // Five seconds of an idle program in a window: arg 0 polls keys and mouse as
 // an editor's main loop does; arg 1 tests for a key and waits for retrace with

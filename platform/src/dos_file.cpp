@@ -139,7 +139,11 @@ std::optional<std::uintmax_t> Size(std::string_view name) {
   return size;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name, std::string* error) {
+namespace {
+
+// The whole file into a container of bytes, reserved once for its length.
+template <typename Bytes>
+std::optional<Bytes> ReadWhole(std::string_view name, std::string* error) {
   InputFile file(name);
   if (!file.IsOpen()) {
     if (error) {
@@ -147,7 +151,11 @@ std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name, std::str
     }
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes;
+  Bytes bytes;
+  struct stat info {};
+  if (fstat(fileno(file.Get()), &info) == 0 && info.st_size > 0) {
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
   std::uint8_t chunk[65536];
   for (;;) {
     const std::size_t got = file.Read(chunk);
@@ -163,6 +171,16 @@ std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name, std::str
     return std::nullopt;
   }
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name, std::string* error) {
+  return ReadWhole<std::vector<std::uint8_t>>(name, error);
+}
+
+std::optional<std::string> ReadText(std::string_view name, std::string* error) {
+  return ReadWhole<std::string>(name, error);
 }
 
 InputFile::InputFile(std::string_view name) {

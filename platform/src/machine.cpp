@@ -30,17 +30,14 @@ detail::Console& TheConsole() {
 
 std::unique_ptr<Backend> ScriptBackendFor(const char* file) {
   std::string error;
-  const std::optional<std::vector<std::uint8_t>> bytes = dos::ReadAll(file, &error);
-  if (!bytes) {
+  std::optional<std::string> text = dos::ReadText(file, &error);
+  if (!text) {
     ScriptFailure(std::string("cannot read input script ") + file + ": " + error);
   }
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  detail::ParsedScript script = detail::ParseScript(text);
-  if (script.error) {
-    ScriptFailure(std::string(file) + ":" + std::to_string(script.error->line) + ": " +
-                  script.error->message);
+  if (const std::optional<detail::ScriptError> bad = detail::CheckScript(*text)) {
+    ScriptFailure(std::string(file) + ":" + std::to_string(bad->line) + ": " + bad->message);
   }
-  return std::make_unique<detail::ScriptBackend>(std::move(script.events));
+  return std::make_unique<detail::ScriptBackend>(std::move(*text));
 }
 
 }  // namespace

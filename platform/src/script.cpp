@@ -1,9 +1,10 @@
-// Parses input scripts. Every line is checked before the run starts.
+// Parses input scripts a line at a time.
 #include "script.h"
 
 #include <array>
 #include <charconv>
 #include <utility>
+#include <vector>
 
 namespace pc::detail {
 
@@ -95,9 +96,10 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
   return {text.substr(0, blank), text.substr(blank + 1)};
 }
 
+// Parses one line: its event, the text of a `type` line, or its error.
 class LineParser {
  public:
-  LineParser(int line, ParsedScript& script) : line_(line), script_(script) {}
+  explicit LineParser(int line) : line_(line) {}
 
   void Parse(std::string_view text) {
     const auto [word, rest] = SplitWord(text);
@@ -118,6 +120,10 @@ class LineParser {
     }
   }
 
+  std::optional<ScriptEvent> event;
+  std::string_view typed;
+  std::optional<ScriptError> error;
+
  private:
   void ParseKey(std::string_view argument) {
     if (argument.size() != 1) {
@@ -130,16 +136,14 @@ class LineParser {
     if (!key) {
       return Fail("unknown key name \"" + std::string(argument) + "\"");
     }
-    AddKey(*key);
+    Event(ScriptEvent::Kind::Key).text = std::move(*key);
   }
 
   void ParseType(std::string_view text) {
     if (text.empty()) {
       return Fail("type needs the text to type");
     }
-    for (const char c : text) {
-      AddKey(std::string(1, c));
-    }
+    typed = text;
   }
 
   void ParseMouse(std::string_view arguments) {
@@ -149,23 +153,21 @@ class LineParser {
     if (!x || !y) {
       return Fail("mouse needs a position X Y within 0..319 and 0..199");
     }
-    ScriptEvent event = Event(ScriptEvent::Kind::Mouse);
-    event.x = static_cast<int>(*x);
-    event.y = static_cast<int>(*y);
-    script_.events.push_back(std::move(event));
+    ScriptEvent& mouse = Event(ScriptEvent::Kind::Mouse);
+    mouse.x = static_cast<int>(*x);
+    mouse.y = static_cast<int>(*y);
   }
 
   void ParseButton(std::string_view which, bool down) {
-    ScriptEvent event = Event(ScriptEvent::Kind::Button);
-    event.down = down;
-    if (which == "left") {
-      event.button = ScriptEvent::Button::Left;
-    } else if (which == "right") {
-      event.button = ScriptEvent::Button::Right;
-    } else {
+    ScriptEvent::Button button = ScriptEvent::Button::Left;
+    if (which == "right") {
+      button = ScriptEvent::Button::Right;
+    } else if (which != "left") {
       return Fail(std::string(down ? "down" : "up") + " needs \"left\" or \"right\"");
     }
-    script_.events.push_back(std::move(event));
+    ScriptEvent& change = Event(ScriptEvent::Kind::Button);
+    change.button = button;
+    change.down = down;
   }
 
   void ParseWait(std::string_view count) {
@@ -173,9 +175,7 @@ class LineParser {
     if (!passes) {
       return Fail("wait needs a number of input points from 0 to 1000000000");
     }
-    ScriptEvent event = Event(ScriptEvent::Kind::Wait);
-    event.count = *passes;
-    script_.events.push_back(std::move(event));
+    Event(ScriptEvent::Kind::Wait).count = *passes;
   }
 
   void ParseFile(std::string_view file, ScriptEvent::Kind kind) {
@@ -183,28 +183,19 @@ class LineParser {
       return Fail(std::string(kind == ScriptEvent::Kind::Shot ? "shot" : "dump") +
                   " needs a file name");
     }
-    ScriptEvent event = Event(kind);
-    event.text = file;
-    script_.events.push_back(std::move(event));
+    Event(kind).text = file;
   }
 
-  void AddKey(std::string text) {
-    ScriptEvent event = Event(ScriptEvent::Kind::Key);
-    event.text = std::move(text);
-    script_.events.push_back(std::move(event));
+  ScriptEvent& Event(ScriptEvent::Kind kind) {
+    event.emplace();
+    event->kind = kind;
+    event->line = line_;
+    return *event;
   }
 
-  ScriptEvent Event(ScriptEvent::Kind kind) const {
-    ScriptEvent event;
-    event.kind = kind;
-    event.line = line_;
-    return event;
-  }
-
-  void Fail(std::string message) { script_.error = ScriptError{line_, std::move(message)}; }
+  void Fail(std::string message) { error = ScriptError{line_, std::move(message)}; }
 
   int line_;
-  ParsedScript& script_;
 };
 
 std::string_view TrimStart(std::string_view line) {
@@ -242,26 +233,46 @@ std::optional<std::string> ParseKeyName(std::string_view name) {
   return std::nullopt;
 }
 
-ParsedScript ParseScript(std::string_view text) {
-  ParsedScript script;
-  int line_number = 0;
-  while (!text.empty() && !script.error) {
-    ++line_number;
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+std::optional<ScriptEvent> ScriptReader::Next() {
+  while (typing_.empty()) {
+    if (rest_.empty()) {
+      return std::nullopt;
+    }
+    ++line_;
+    const std::size_t end = rest_.find('\n');
+    std::string_view line = rest_.substr(0, end);
+    rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
     if (!line.empty() && line.back() == '\r') {
       line.remove_suffix(1);
     }
     line = TrimStart(line);
-    if (!line.empty() && line.front() != '#') {
-      LineParser(line_number, script).Parse(line);
+    if (line.empty() || line.front() == '#') {
+      continue;
     }
+    LineParser parser(line_);
+    parser.Parse(line);
+    if (parser.error) {
+      error_ = std::move(parser.error);
+      rest_ = {};
+      return std::nullopt;
+    }
+    if (parser.event) {
+      return std::move(parser.event);
+    }
+    typing_ = parser.typed;
   }
-  if (script.error) {
-    script.events.clear();
+  ScriptEvent key;
+  key.line = line_;
+  key.text = std::string(1, typing_.front());
+  typing_.remove_prefix(1);
+  return key;
+}
+
+std::optional<ScriptError> CheckScript(std::string_view text) {
+  ScriptReader reader(text);
+  while (reader.Next()) {
   }
-  return script;
+  return reader.Error();
 }
 
 }  // namespace pc::detail

@@ -1,10 +1,10 @@
-// Input scripts: one input event a line, read before the program runs.
+// Input scripts: one input event a line. The whole script is checked before
+// the program runs; its lines are parsed again one at a time as they are played.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pc::detail {
 
@@ -26,12 +26,26 @@ struct ScriptError {
   std::string message;
 };
 
-struct ParsedScript {
-  std::vector<ScriptEvent> events;  // a `type` line gives one Key event per character
-  std::optional<ScriptError> error;
+// The events of a script in order, each line parsed when it is reached. A
+// `type` line gives one Key event per character.
+class ScriptReader {
+ public:
+  explicit ScriptReader(std::string_view text) : rest_(text) {}
+
+  // Nothing at the end of the script, or at a malformed line, which Error()
+  // then describes; nothing more after that.
+  std::optional<ScriptEvent> Next();
+  const std::optional<ScriptError>& Error() const { return error_; }
+
+ private:
+  std::string_view rest_;    // the lines not yet read
+  std::string_view typing_;  // the characters of a `type` line still to come
+  int line_ = 0;
+  std::optional<ScriptError> error_;
 };
 
-ParsedScript ParseScript(std::string_view text);
+// The first malformed line of a script, if any.
+std::optional<ScriptError> CheckScript(std::string_view text);
 
 // DOS key text for the argument of a `key` line: one character, or a key name.
 std::optional<std::string> ParseKeyName(std::string_view name);

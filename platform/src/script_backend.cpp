@@ -6,9 +6,8 @@
 
 namespace pc::detail {
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, Screen& screen,
-                           std::function<void()> on_end)
-    : events_(std::move(events)), screen_(screen), on_end_(std::move(on_end)) {}
+ScriptPlayer::ScriptPlayer(std::string text, Screen& screen, std::function<void()> on_end)
+    : text_(std::move(text)), reader_(text_), screen_(screen), on_end_(std::move(on_end)) {}
 
 std::string ScriptPlayer::ReadKeyNoWait() {
   if (!key_) {
@@ -29,11 +28,12 @@ bool ScriptPlayer::KeyPressed() {
 std::string ScriptPlayer::ReadKey() {
   waiting_ = 0;
   while (!key_) {
-    if (next_ == events_.size()) {
+    const std::optional<ScriptEvent> event = reader_.Next();
+    if (!event) {
       on_end_();
       return std::string();
     }
-    Apply(events_[next_++]);
+    Apply(*event);
     waiting_ = 0;
   }
   return std::exchange(key_, std::nullopt).value();
@@ -41,16 +41,16 @@ std::string ScriptPlayer::ReadKey() {
 
 void ScriptPlayer::ApplyNext() {
   while (waiting_ == 0) {
-    if (next_ == events_.size()) {
+    const std::optional<ScriptEvent> event = reader_.Next();
+    if (!event) {
       on_end_();
       return;
     }
-    const ScriptEvent& event = events_[next_++];
-    if (event.kind != ScriptEvent::Kind::Wait) {
-      Apply(event);
+    if (event->kind != ScriptEvent::Kind::Wait) {
+      Apply(*event);
       return;
     }
-    waiting_ = event.count;
+    waiting_ = event->count;
   }
   --waiting_;
 }
@@ -87,8 +87,8 @@ void ScriptPlayer::Save(const ScriptEvent& event) {
   }
 }
 
-ScriptBackend::ScriptBackend(std::vector<ScriptEvent> events)
-    : player_(std::move(events), screen_, [] {
+ScriptBackend::ScriptBackend(std::string text)
+    : player_(std::move(text), screen_, [] {
         std::fflush(stdout);
         std::fputs("input script ended\n", stderr);
         std::exit(3);

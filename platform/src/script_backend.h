@@ -2,11 +2,9 @@
 // event from the input script.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "backend.h"
 #include "script.h"
@@ -18,9 +16,13 @@ namespace pc::detail {
 // input points see nothing; a blocking read applies lines until it has a key.
 class ScriptPlayer {
  public:
-  // `on_end` runs at an input point after the last line; in a run it ends
-  // the program. When it returns, the input point finds no key.
-  ScriptPlayer(std::vector<ScriptEvent> events, Screen& screen, std::function<void()> on_end);
+  // `text` is a whole script that CheckScript passed; the player keeps it
+  // and reads its lines as they are needed. `on_end` runs at an input point
+  // after the last line; in a run it ends the program. When it returns, the
+  // input point finds no key.
+  ScriptPlayer(std::string text, Screen& screen, std::function<void()> on_end);
+  ScriptPlayer(const ScriptPlayer&) = delete;  // the reader points into text_
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
   std::string ReadKeyNoWait();
   std::string ReadKey();
@@ -33,8 +35,8 @@ class ScriptPlayer {
   void Apply(const ScriptEvent& event);
   void Save(const ScriptEvent& event);
 
-  std::vector<ScriptEvent> events_;
-  std::size_t next_ = 0;
+  std::string text_;
+  ScriptReader reader_;
   long waiting_ = 0;  // input points still to pass without an event
   std::optional<std::string> key_;
   MouseState mouse_;
@@ -44,7 +46,7 @@ class ScriptPlayer {
 
 class ScriptBackend final : public Backend {
  public:
-  explicit ScriptBackend(std::vector<ScriptEvent> events);
+  explicit ScriptBackend(std::string text);
 
   bool Scripted() const override { return true; }
   void EnterGraphicsMode() override { graphics_mode_ = true; }

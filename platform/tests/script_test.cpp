@@ -2,7 +2,9 @@
 // played at the program's input points.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script.h"
@@ -15,9 +17,20 @@ std::string Ext(int scan_code) {
   return std::string{'\0', static_cast<char>(scan_code)};
 }
 
-std::vector<std::string> Keys(const ParsedScript& script) {
+// Every event of a well-formed script, read to its end.
+std::vector<ScriptEvent> Events(std::string_view text) {
+  ScriptReader reader(text);
+  std::vector<ScriptEvent> events;
+  while (std::optional<ScriptEvent> event = reader.Next()) {
+    events.push_back(std::move(*event));
+  }
+  EXPECT_FALSE(reader.Error()) << text << ": " << reader.Error()->message;
+  return events;
+}
+
+std::vector<std::string> Keys(std::string_view text) {
   std::vector<std::string> keys;
-  for (const ScriptEvent& event : script.events) {
+  for (const ScriptEvent& event : Events(text)) {
     EXPECT_EQ(event.kind, ScriptEvent::Kind::Key);
     keys.push_back(event.text);
   }
@@ -65,43 +78,46 @@ TEST(ScriptParser, KeyLinesGiveDosKeyText) {
       {"key a\r", "a"},
   };
   for (const KeyCase& c : cases) {
-    const ParsedScript script = ParseScript(c.line);
-    ASSERT_FALSE(script.error) << c.line << ": " << script.error->message;
-    EXPECT_EQ(Keys(script), std::vector<std::string>{c.key}) << c.line;
+    EXPECT_EQ(Keys(c.line), std::vector<std::string>{c.key}) << c.line;
   }
 }
 
 TEST(ScriptParser, TypeGivesOneKeyPerCharacterBlanksIncluded) {
-  const ParsedScript script = ParseScript("type  ab c ");
-  ASSERT_FALSE(script.error);
-  EXPECT_EQ(Keys(script), (std::vector<std::string>{" ", "a", "b", " ", "c", " "}));
+  EXPECT_EQ(Keys("type  ab c "), (std::vector<std::string>{" ", "a", "b", " ", "c", " "}));
+  const std::vector<ScriptEvent> events = Events("# typing\ntype ab\r\nkey c\n");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].text, "b");
+  EXPECT_EQ(events[1].line, 2);
+  EXPECT_EQ(events[2].text, "c");
+  EXPECT_EQ(events[2].line, 3);
 }
 
 TEST(ScriptParser, OtherEventsAndSkippedLines) {
-  const ParsedScript script = ParseScript(
+  const std::string text =
       "# a comment\n\nmouse 319 199\ndown left\nup right\n   \nwait 25\nshot out.png\r\n"
-      "dump screen.bin\n  # indented comment\n");
-  ASSERT_FALSE(script.error);
-  ASSERT_EQ(script.events.size(), 6u);
-  EXPECT_EQ(script.events[0].kind, ScriptEvent::Kind::Mouse);
-  EXPECT_EQ(script.events[0].x, 319);
-  EXPECT_EQ(script.events[0].y, 199);
-  EXPECT_EQ(script.events[0].line, 3);
-  EXPECT_EQ(script.events[1].kind, ScriptEvent::Kind::Button);
-  EXPECT_EQ(script.events[1].button, ScriptEvent::Button::Left);
-  EXPECT_TRUE(script.events[1].down);
-  EXPECT_EQ(script.events[2].button, ScriptEvent::Button::Right);
-  EXPECT_FALSE(script.events[2].down);
-  EXPECT_EQ(script.events[3].kind, ScriptEvent::Kind::Wait);
-  EXPECT_EQ(script.events[3].count, 25);
-  EXPECT_EQ(script.events[4].kind, ScriptEvent::Kind::Shot);
-  EXPECT_EQ(script.events[4].text, "out.png");
-  EXPECT_EQ(script.events[4].line, 8);
-  EXPECT_EQ(script.events[5].kind, ScriptEvent::Kind::Dump);
-  EXPECT_EQ(script.events[5].text, "screen.bin");
+      "dump screen.bin\n  # indented comment\n";
+  EXPECT_FALSE(CheckScript(text));
+  const std::vector<ScriptEvent> events = Events(text);
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0].kind, ScriptEvent::Kind::Mouse);
+  EXPECT_EQ(events[0].x, 319);
+  EXPECT_EQ(events[0].y, 199);
+  EXPECT_EQ(events[0].line, 3);
+  EXPECT_EQ(events[1].kind, ScriptEvent::Kind::Button);
+  EXPECT_EQ(events[1].button, ScriptEvent::Button::Left);
+  EXPECT_TRUE(events[1].down);
+  EXPECT_EQ(events[2].button, ScriptEvent::Button::Right);
+  EXPECT_FALSE(events[2].down);
+  EXPECT_EQ(events[3].kind, ScriptEvent::Kind::Wait);
+  EXPECT_EQ(events[3].count, 25);
+  EXPECT_EQ(events[4].kind, ScriptEvent::Kind::Shot);
+  EXPECT_EQ(events[4].text, "out.png");
+  EXPECT_EQ(events[4].line, 8);
+  EXPECT_EQ(events[5].kind, ScriptEvent::Kind::Dump);
+  EXPECT_EQ(events[5].text, "screen.bin");
 }
 
-TEST(ScriptParser, MalformedLinesGiveTheirNumberAndNoEvents) {
+TEST(ScriptParser, MalformedLinesGiveTheirNumberAndStopTheReader) {
   const std::vector<std::string> bad = {
       "key",         "key Foo",     "key Ctrl+1",  "key code 256", "key ext -1", "key code",
       "type",        "mouse 320 0", "mouse 0 200", "mouse 1",      "mouse a b",  "mouse -1 0",
@@ -109,22 +125,41 @@ TEST(ScriptParser, MalformedLinesGiveTheirNumberAndNoEvents) {
       "dump",        "press a",     "Key a",
   };
   for (const std::string& line : bad) {
-    const ParsedScript script = ParseScript("key a\n# fine\n" + line + "\nkey b\n");
-    ASSERT_TRUE(script.error) << line;
-    EXPECT_EQ(script.error->line, 3) << line;
-    EXPECT_FALSE(script.error->message.empty()) << line;
-    EXPECT_TRUE(script.events.empty()) << line;
+    const std::string text = "key a\n# fine\n" + line + "\nkey b\n";
+    const std::optional<ScriptError> error = CheckScript(text);
+    ASSERT_TRUE(error) << line;
+    EXPECT_EQ(error->line, 3) << line;
+    EXPECT_FALSE(error->message.empty()) << line;
+    ScriptReader reader(text);
+    EXPECT_EQ(reader.Next()->text, "a") << line;
+    EXPECT_FALSE(reader.Next()) << line;
+    ASSERT_TRUE(reader.Error()) << line;
+    EXPECT_EQ(reader.Error()->message, error->message) << line;
+    EXPECT_FALSE(reader.Next()) << line;  // nothing after the malformed line
   }
-  EXPECT_EQ(ParseScript("key Foo").error->message, "unknown key name \"Foo\"");
+  EXPECT_EQ(CheckScript("key Foo")->message, "unknown key name \"Foo\"");
+}
+
+TEST(ScriptParser, CheckingReadsEveryLineToTheEnd) {
+  std::string text = "type abc\nwait 1000000000\n";
+  for (int i = 0; i < 1000; ++i) {
+    text += "key a\n";
+  }
+  EXPECT_FALSE(CheckScript(""));
+  EXPECT_FALSE(CheckScript("# nothing\n\n"));
+  EXPECT_FALSE(CheckScript(text));
+  const std::optional<ScriptError> error = CheckScript(text + "wait x");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 1003);
 }
 
 // Plays a script the way a program's input points meet it.
 class PlayerTest : public ::testing::Test {
  protected:
-  void Load(std::string_view text) {
-    ParsedScript script = ParseScript(text);
-    ASSERT_FALSE(script.error) << script.error->message;
-    player_.emplace(std::move(script.events), screen_, [this] { ++ends_; });
+  void Load(const std::string& text) {
+    const std::optional<ScriptError> error = CheckScript(text);
+    ASSERT_FALSE(error) << error->message;
+    player_.emplace(text, screen_, [this] { ++ends_; });
   }
   ScriptPlayer& Player() { return *player_; }
 
@@ -174,6 +209,20 @@ TEST_F(PlayerTest, TypeYieldsOneKeyAtEachInputPoint) {
   EXPECT_EQ(Player().ReadKeyNoWait(), "h");
   EXPECT_EQ(Player().ReadKeyNoWait(), "i");
   EXPECT_EQ(Player().ReadKeyNoWait(), "!");
+  EXPECT_EQ(ends_, 0);
+}
+
+TEST_F(PlayerTest, TypedKeysMeetWaitingKeysBlockingReadsAndWaits) {
+  Load("type abc\nwait 2\ntype d\nkey e\n");
+  EXPECT_TRUE(Player().KeyPressed());
+  EXPECT_TRUE(Player().KeyPressed());  // "a" still waiting
+  EXPECT_EQ(Player().ReadKeyNoWait(), "a");
+  EXPECT_EQ(Player().ReadKey(), "b");
+  EXPECT_EQ(Player().ReadKeyNoWait(), "c");
+  EXPECT_EQ(Player().ReadKeyNoWait(), "");
+  EXPECT_FALSE(Player().KeyPressed());
+  EXPECT_EQ(Player().ReadKeyNoWait(), "d");
+  EXPECT_EQ(Player().ReadKey(), "e");
   EXPECT_EQ(ends_, 0);
 }
 
