@@ -54,6 +54,15 @@ class OutputFiles : public ::testing::Test {
 
   Bytes file(const std::string& name) const { return readFile(dir_ / name); }
 
+  // Back to the folder as the fixture made it, between the cases of a table.
+  void removeAllButTheGif() const {
+    for (const std::string& name : files()) {
+      if (name != "PIC.GIF") {
+        fs::remove(dir_ / name);
+      }
+    }
+  }
+
   TempDir dir_;
   fs::path previous_;
   Bytes indices_;  // the picture's colour indices, 16 a row
@@ -72,11 +81,7 @@ TEST_F(OutputFiles, NamesFromTheAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
-    for (const std::string& name : files()) {
-      if (name != "PIC.GIF") {
-        fs::remove(dir_ / name);
-      }
-    }
+    removeAllButTheGif();
     const KarvelRun run = runKarvel({}, c.answers);
     EXPECT_EQ(run.status, 0) << run.transcript;
     EXPECT_EQ(files(), c.files);
@@ -189,11 +194,7 @@ TEST_F(OutputFiles, InputEndingAtAPromptWritesNothingForIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answers);
-    for (const std::string& name : files()) {
-      if (name != "PIC.GIF") {
-        fs::remove(dir_ / name);
-      }
-    }
+    removeAllButTheGif();
     const KarvelRun run = runKarvel({}, c.answers);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.transcript.ends_with(c.ending)) << run.transcript;
