@@ -38,6 +38,46 @@ constexpr std::array<std::uint64_t, 256> MakeGlyphRowMasks() {
 constexpr std::array<std::uint64_t, 256> kGlyphRowMasks = MakeGlyphRowMasks();
 static_assert(std::endian::native == std::endian::little, "cell rows are stored low byte first");
 
+// Rows are short (the editor's are 7 to 10 pixels): eight bytes at a time
+// beats a call to memcpy or memset.
+void CopyRow(std::uint8_t* target, const std::uint8_t* source, int length) {
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, source + i, 8);
+    std::memcpy(target + i, &chunk, 8);
+  }
+  for (; i < length; ++i) {
+    target[i] = source[i];
+  }
+}
+
+void FillRow(std::uint8_t* target, std::uint8_t index, int length) {
+  const std::uint64_t chunk = 0x0101010101010101ULL * index;
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::memcpy(target + i, &chunk, 8);
+  }
+  for (; i < length; ++i) {
+    target[i] = index;
+  }
+}
+
+void OrRow(std::uint8_t* target, const std::uint8_t* source, int length) {
+  int i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t below;
+    std::uint64_t over;
+    std::memcpy(&below, target + i, 8);
+    std::memcpy(&over, source + i, 8);
+    below |= over;
+    std::memcpy(target + i, &below, 8);
+  }
+  for (; i < length; ++i) {
+    target[i] = static_cast<std::uint8_t>(target[i] | source[i]);
+  }
+}
+
 }  // namespace
 
 Screen::Screen() : palette_(DefaultVgaPalette()) {}
@@ -111,7 +151,7 @@ void Screen::FillRectangle(int left, int top, int right, int bottom, std::uint8_
     return;
   }
   for (int y = top; y <= bottom; ++y) {
-    std::memset(&pixels_[Offset(left, y)], index, static_cast<std::size_t>(right - left + 1));
+    FillRow(&pixels_[Offset(left, y)], index, right - left + 1);
   }
   ++version_;
 }
@@ -143,11 +183,12 @@ Block Screen::SaveBlock(int x1, int y1, int x2, int y2) const {
   Block block;
   block.width = std::max(0, x2 - x1 + 1);
   block.height = std::max(0, y2 - y1 + 1);
-  block.pixels.reserve(static_cast<std::size_t>(block.width) * block.height);
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      block.pixels.push_back(Pixel(x, y));
-    }
+  block.pixels.assign(static_cast<std::size_t>(block.width) * block.height, 0);
+  const int left = std::max(x1, 0);
+  const int right = std::min(x2 + 1, kWidth);
+  for (int y = std::max(y1, 0); y <= std::min(y2, kHeight - 1) && left < right; ++y) {
+    CopyRow(&block.pixels[static_cast<std::size_t>(y - y1) * block.width + (left - x1)],
+            &pixels_[Offset(left, y)], right - left);
   }
   return block;
 }
@@ -163,17 +204,14 @@ void Screen::PutBlock(int x, int y, const Block& block, PutMode mode) {
   if (left >= right || top >= bottom) {
     return;
   }
-  const auto length = static_cast<std::size_t>(right - left);
   for (int row = top; row < bottom; ++row) {
     const std::uint8_t* source =
         block.pixels.data() + static_cast<std::size_t>(row - y) * block.width + (left - x);
     std::uint8_t* target = &pixels_[Offset(left, row)];
     if (mode == PutMode::Replace) {
-      std::memcpy(target, source, length);
+      CopyRow(target, source, right - left);
     } else {
-      for (std::size_t i = 0; i < length; ++i) {
-        target[i] = static_cast<std::uint8_t>(target[i] | source[i]);
-      }
+      OrRow(target, source, right - left);
     }
   }
   ++version_;
