@@ -212,6 +212,9 @@ TEST(Drawing, ShapesPartlyOffTheScreenAreCutAtItsEdges) {
   EXPECT_EQ(screen.Pixel(0, 0), 5);
   EXPECT_EQ(screen.Pixel(1, 0), 6);
   EXPECT_EQ(screen.Pixel(2, 0), 0);
+  const Block saved = screen.SaveBlock(-1, -1, 1, 0);  // off the screen reads as 0
+  EXPECT_EQ(saved.pixels, (std::vector<std::uint8_t>{0, 0, 0, 0, 5, 6}));
+  EXPECT_EQ(screen.SaveBlock(318, 198, 321, 198).pixels, (std::vector<std::uint8_t>{6, 6, 0, 0}));
 }
 
 TEST(Drawing, EveryWayOfChangingTheScreenCountsAsAChange) {
