@@ -1,7 +1,5 @@
 #include "pc_adapter.h"
 
-#include <unistd.h>
-
 namespace mozaiq {
 
 void PcAdapter::SetPaletteEntry(int index, int red, int green, int blue) {
@@ -30,8 +28,7 @@ namespace {
 
 class MachineAdapter final : public PcAdapter {
  public:
-  explicit MachineAdapter(pc::Machine& machine)
-      : machine_(machine), console_is_terminal_(isatty(STDOUT_FILENO) != 0) {}
+  explicit MachineAdapter(pc::Machine& machine) : machine_(machine) {}
 
   void ClearText() override { machine_.ClearText(); }
   void Print(std::string_view text) override { machine_.Print(text); }
@@ -40,7 +37,7 @@ class MachineAdapter final : public PcAdapter {
   void SetCursorShape(int start_line, int end_line) override {
     machine_.SetCursorShape(start_line, end_line);
   }
-  bool ConsoleIsTerminal() const override { return console_is_terminal_; }
+  bool ConsoleIsTerminal() const override { return machine_.ConsoleIsTerminal(); }
 
   void SetGraphicsMode() override { machine_.SetGraphicsMode(); }
   pc::Screen& Display() override { return machine_.Display(); }
@@ -53,7 +50,6 @@ class MachineAdapter final : public PcAdapter {
 
  private:
   pc::Machine& machine_;
-  bool console_is_terminal_;
 };
 
 }  // namespace
