@@ -10,11 +10,15 @@ void HideOverlays(EditorState& state, PcAdapter& pc) {
   pc.PutBlock(state.BoxX, state.BoxY, state.BoxBackground);
 }
 
-void ShowPointer(EditorState& state, PcAdapter& pc) {
+void SavePointerBackground(EditorState& state, PcAdapter& pc) {
   const int x = state.PointerX;
   const int y = state.PointerY;
   state.PointerBackground = pc.SaveBlock(x, y, x + 9, y + 9);
-  pc.OrBlock(x, y, state.PointerSprite);
+}
+
+void ShowPointer(EditorState& state, PcAdapter& pc) {
+  SavePointerBackground(state, pc);
+  pc.OrBlock(state.PointerX, state.PointerY, state.PointerSprite);
 }
 
 void HidePointer(EditorState& state, PcAdapter& pc) {

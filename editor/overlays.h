@@ -12,7 +12,9 @@ namespace mozaiq {
 // starts with it.
 void HideOverlays(EditorState& state, PcAdapter& pc);
 
-// Saves the 10x10 block at the pointer position and ORs the sprite in.
+// Saves the 10x10 block at the pointer position.
+void SavePointerBackground(EditorState& state, PcAdapter& pc);
+// Saves the block at the pointer position and ORs the sprite in.
 void ShowPointer(EditorState& state, PcAdapter& pc);
 // Puts only the pointer background back.
 void HidePointer(EditorState& state, PcAdapter& pc);

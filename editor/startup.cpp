@@ -152,8 +152,7 @@ void StartUp(EditorState& state, PcAdapter& pc, std::string_view command_line) {
   MouseStatus(state, pc);
   state.PointerX = state.Mouse.x;
   state.PointerY = state.Mouse.y;
-  state.PointerBackground =
-      pc.SaveBlock(state.PointerX, state.PointerY, state.PointerX + 9, state.PointerY + 9);
+  SavePointerBackground(state, pc);
 
   state.LeftShade = 3;
   state.RightShade = 0;
