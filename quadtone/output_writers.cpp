@@ -51,17 +51,26 @@ void AppendAssemblerHeader(std::string& out, const RunRecord& record, const std:
   AppendLine(out, label);
 }
 
-void AppendCHeader(std::string& out, const RunRecord& record, bool tile_file) {
-  AppendLine(out, tile_file ? "/* " : "/*");
+// What tells the tile file from the map file in the text formats.
+struct FileKind {
+  std::string_view label;  // after the file name in the assembler label line
+  std::string_view c_comment_open, c_comment_close, c_array;
+};
+
+constexpr FileKind kTileFile{"_TileData:", "/* ", "*/ ", "unsigned char tiledata[] = {"};
+constexpr FileKind kMapFile{"_TileMap:", "/*", "*/", "unsigned char tilemap[] = {"};
+
+void AppendCHeader(std::string& out, const RunRecord& record, const FileKind& kind) {
+  AppendLine(out, kind.c_comment_open);
   AppendLine(out, " " + std::string(kBanner));
   AppendLine(out, "");
   AppendLine(out, " Original PCX File : \"" + record.SourceName + "\"");
   AppendLine(out, "");
   AppendLine(out, " Number of Tiles   : " + std::to_string(record.TileCount));
   AppendLine(out, " TileMap Size      : " + GridSize(record));
-  AppendLine(out, tile_file ? "*/ " : "*/");
+  AppendLine(out, kind.c_comment_close);
   AppendLine(out, "");
-  AppendLine(out, tile_file ? "unsigned char tiledata[] = {" : "unsigned char tilemap[] = {");
+  AppendLine(out, kind.c_array);
 }
 
 std::string_view Directive(OutputFormat format) {
@@ -85,6 +94,31 @@ void AppendDataLines(std::string& out, OutputFormat format, int lines, int per_l
   }
 }
 
+// `lines` x `per_line` bytes in record.OutputFormat, after the header of
+// that format for `kind`; `name` is the upper-cased file name of the label.
+template <typename ByteAt>
+std::string FileContents(const RunRecord& record, const FileKind& kind, const std::string& name,
+                         int lines, int per_line, ByteAt byte_at) {
+  std::string out;
+  switch (record.OutputFormat) {
+    case OutputFormat::Binary:
+      for (int line = 0; line < lines; ++line) {
+        for (int i = 0; i < per_line; ++i) {
+          out += static_cast<char>(byte_at(line, i));
+        }
+      }
+      return out;
+    case OutputFormat::Gbdk:
+      AppendCHeader(out, record, kind);
+      break;
+    default:
+      AppendAssemblerHeader(out, record, name + std::string(kind.label));
+      break;
+  }
+  AppendDataLines(out, record.OutputFormat, lines, per_line, byte_at);
+  return out;
+}
+
 // The whole file in a temporary beside its target; a failure throws.
 std::unique_ptr<pc::dos::SafeWriter> Prepare(std::string_view typed_name,
                                              const std::string& shown_name,
@@ -105,47 +139,13 @@ void Commit(pc::dos::SafeWriter& writer, const std::string& shown_name) {
 }  // namespace
 
 std::string TileFileContents(const RunRecord& record) {
-  const int count = record.TileCount;
-  auto byte_at = [&](int tile, int i) { return record.TileData[tile][i]; };
-  std::string out;
-  switch (record.OutputFormat) {
-    case OutputFormat::Binary:
-      for (int tile = 0; tile < count; ++tile) {
-        out.append(record.TileData[tile].begin(), record.TileData[tile].end());
-      }
-      return out;
-    case OutputFormat::Gbdk:
-      AppendCHeader(out, record, true);
-      break;
-    default:
-      AppendAssemblerHeader(out, record, record.TileFileName + "_TileData:");
-      break;
-  }
-  AppendDataLines(out, record.OutputFormat, count, 16, byte_at);
-  return out;
+  return FileContents(record, kTileFile, record.TileFileName, record.TileCount, 16,
+                      [&](int tile, int i) { return record.TileData[tile][i]; });
 }
 
 std::string MapFileContents(const RunRecord& record) {
-  const int columns = record.MapColumns, rows = record.MapRows;
-  auto byte_at = [&](int row, int column) { return record.TileMap[column][row]; };
-  std::string out;
-  switch (record.OutputFormat) {
-    case OutputFormat::Binary:
-      for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < columns; ++column) {
-          out += static_cast<char>(byte_at(row, column));
-        }
-      }
-      return out;
-    case OutputFormat::Gbdk:
-      AppendCHeader(out, record, false);
-      break;
-    default:
-      AppendAssemblerHeader(out, record, record.MapFileName + "_TileMap:");
-      break;
-  }
-  AppendDataLines(out, record.OutputFormat, rows, columns, byte_at);
-  return out;
+  return FileContents(record, kMapFile, record.MapFileName, record.MapRows, record.MapColumns,
+                      [&](int row, int column) { return record.TileMap[column][row]; });
 }
 
 void WriteOutputFiles(const RunRecord& record) {
