@@ -35,10 +35,6 @@ std::size_t StoredMapCells(const EditorState& state) {
       MapSize(state), 0, static_cast<std::int64_t>(state.MapCells.size())));
 }
 
-bool InsideMapCells(const EditorState& state, std::int64_t position) {
-  return position >= 0 && position < static_cast<std::int64_t>(state.MapCells.size());
-}
-
 }  // namespace
 
 void PlaceTile(EditorState& state, PcAdapter& pc, int x, int y) {
@@ -108,7 +104,7 @@ void DeleteCell(EditorState& state, PcAdapter& pc) {
   if (!cell) {
     return;
   }
-  if (InsideMapCells(state, cell->position)) {
+  if (InMapCells(state, cell->position)) {
     state.MapCells.erase(state.MapCells.begin() + cell->position);
     state.MapCells.push_back(static_cast<std::uint8_t>(state.SelectedTile));
   }
@@ -120,7 +116,7 @@ void InsertCell(EditorState& state, PcAdapter& pc) {
   if (!cell) {
     return;
   }
-  if (InsideMapCells(state, cell->position)) {
+  if (InMapCells(state, cell->position)) {
     state.MapCells.insert(state.MapCells.begin() + cell->position + 1,
                           static_cast<std::uint8_t>(state.SelectedTile));
   }
@@ -194,7 +190,7 @@ void DeleteColumn(EditorState& state, PcAdapter& pc) {
   --state.MapWidth;
   for (std::int64_t r = 0; r < state.MapHeight; ++r) {
     const std::int64_t position = r * state.MapWidth + cell.column;
-    if (InsideMapCells(state, position)) {
+    if (InMapCells(state, position)) {
       state.MapCells.erase(state.MapCells.begin() + position);
     }
   }

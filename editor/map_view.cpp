@@ -33,15 +33,16 @@ std::int64_t MapSize(const EditorState& state) {
   return static_cast<std::int64_t>(state.MapWidth) * state.MapHeight;
 }
 
+bool InMapCells(const EditorState& state, std::int64_t position) {
+  return position >= 0 && position < static_cast<std::int64_t>(state.MapCells.size());
+}
+
 std::uint8_t MapCellAt(const EditorState& state, std::int64_t position) {
-  if (position < 0 || position >= static_cast<std::int64_t>(state.MapCells.size())) {
-    return 0;
-  }
-  return state.MapCells[static_cast<std::size_t>(position)];
+  return InMapCells(state, position) ? state.MapCells[static_cast<std::size_t>(position)] : 0;
 }
 
 void SetMapCell(EditorState& state, std::int64_t position, std::uint8_t tile) {
-  if (position >= 0 && position < static_cast<std::int64_t>(state.MapCells.size())) {
+  if (InMapCells(state, position)) {
     state.MapCells[static_cast<std::size_t>(position)] = tile;
   }
 }

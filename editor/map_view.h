@@ -11,6 +11,8 @@ namespace mozaiq {
 
 // MapWidth x MapHeight.
 std::int64_t MapSize(const EditorState& state);
+// Whether MapCells holds a cell at the position.
+bool InMapCells(const EditorState& state, std::int64_t position);
 // The cell at a position of MapCells; 0 past its end.
 std::uint8_t MapCellAt(const EditorState& state, std::int64_t position);
 // Writes a cell; positions past the end of MapCells are ignored.
