@@ -1,19 +1,14 @@
 #include "key_map.h"
 
+#include "dos_keys.h"
+
 namespace pc::detail {
 
 namespace {
 
-std::string Extended(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
-
 std::string Character(int code) {
   return std::string(1, static_cast<char>(code));
 }
-
-constexpr int kFirstFunctionScan = 59;  // F1
-constexpr int kF11Scan = 133;
 
 // Keypad keys with Num Lock off act as the cursor block.
 std::optional<SDL_Keycode> KeypadAsCursorKey(SDL_Keycode key) {
@@ -46,25 +41,25 @@ std::optional<SDL_Keycode> KeypadAsCursorKey(SDL_Keycode key) {
 std::optional<std::string> CursorKey(SDL_Keycode key, bool control) {
   switch (key) {
     case SDLK_UP:
-      return Extended(72);
+      return Extended(kScanUp);
     case SDLK_DOWN:
-      return Extended(80);
+      return Extended(kScanDown);
     case SDLK_LEFT:
-      return Extended(75);
+      return Extended(kScanLeft);
     case SDLK_RIGHT:
-      return Extended(77);
+      return Extended(kScanRight);
     case SDLK_HOME:
-      return Extended(control ? 119 : 71);
+      return Extended(control ? kScanCtrlHome : kScanHome);
     case SDLK_END:
-      return Extended(control ? 117 : 79);
+      return Extended(control ? kScanCtrlEnd : kScanEnd);
     case SDLK_PAGEUP:
-      return Extended(73);
+      return Extended(kScanPageUp);
     case SDLK_PAGEDOWN:
-      return Extended(81);
+      return Extended(kScanPageDown);
     case SDLK_INSERT:
-      return Extended(82);
+      return Extended(kScanInsert);
     case SDLK_DELETE:
-      return Extended(83);
+      return Extended(kScanDelete);
     default:
       return std::nullopt;
   }
@@ -85,11 +80,11 @@ std::optional<std::string> DosKeyForKeyDown(SDL_Keycode key, Uint16 modifiers) {
     return cursor;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10) {
-    return Extended(kFirstFunctionScan + static_cast<int>(key - SDLK_F1));
+    return Extended(kScanF1 + static_cast<int>(key - SDLK_F1));
   }
   switch (key) {
     case SDLK_F11:
-      return Extended(kF11Scan);
+      return Extended(kScanF11);
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return Character(13);
@@ -98,7 +93,7 @@ std::optional<std::string> DosKeyForKeyDown(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_BACKSPACE:
       return Character(8);
     case SDLK_TAB:
-      return shift ? Extended(15) : Character(9);
+      return shift ? Extended(kScanShiftTab) : Character(9);
     default:
       break;
   }

@@ -6,13 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "dos_keys.h"
+
 namespace pc::detail {
 
 namespace {
-
-std::string Extended(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
 
 struct NamedKey {
   std::string_view name;
@@ -27,23 +25,23 @@ const std::vector<NamedKey>& NamedKeys() {
         {"Backspace", "\b"},
         {"Tab", "\t"},
         {"Space", " "},
-        {"Up", Extended(72)},
-        {"Down", Extended(80)},
-        {"Left", Extended(75)},
-        {"Right", Extended(77)},
-        {"Home", Extended(71)},
-        {"End", Extended(79)},
-        {"PgUp", Extended(73)},
-        {"PgDn", Extended(81)},
-        {"Ins", Extended(82)},
-        {"Del", Extended(83)},
-        {"CtrlHome", Extended(119)},
-        {"CtrlEnd", Extended(117)},
+        {"Up", Extended(kScanUp)},
+        {"Down", Extended(kScanDown)},
+        {"Left", Extended(kScanLeft)},
+        {"Right", Extended(kScanRight)},
+        {"Home", Extended(kScanHome)},
+        {"End", Extended(kScanEnd)},
+        {"PgUp", Extended(kScanPageUp)},
+        {"PgDn", Extended(kScanPageDown)},
+        {"Ins", Extended(kScanInsert)},
+        {"Del", Extended(kScanDelete)},
+        {"CtrlHome", Extended(kScanCtrlHome)},
+        {"CtrlEnd", Extended(kScanCtrlEnd)},
     };
     static constexpr std::array<std::string_view, 10> kFunctionKeys = {
         "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
     for (int i = 0; i < 10; ++i) {
-      list.push_back({kFunctionKeys[i], Extended(59 + i)});
+      list.push_back({kFunctionKeys[i], Extended(kScanF1 + i)});
     }
     return list;
   }();

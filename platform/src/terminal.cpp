@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "dos_keys.h"
+
 namespace pc::detail {
 
 namespace {
@@ -63,10 +65,6 @@ void EnterRawMode() {
   }
 }
 
-std::string Extended(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
-
 constexpr int kControlModifier = 5;  // the ";5" of a Ctrl+key sequence
 
 // The key of a complete CSI or SS3 sequence: `number` the first parameter,
@@ -75,22 +73,22 @@ std::optional<std::string> SequenceKey(int number, int modifier, char final) {
   const bool control = modifier == kControlModifier;
   switch (final) {
     case 'A':
-      return Extended(72);
+      return Extended(kScanUp);
     case 'B':
-      return Extended(80);
+      return Extended(kScanDown);
     case 'C':
-      return Extended(77);
+      return Extended(kScanRight);
     case 'D':
-      return Extended(75);
+      return Extended(kScanLeft);
     case 'H':
-      return Extended(control ? 119 : 71);
+      return Extended(control ? kScanCtrlHome : kScanHome);
     case 'F':
-      return Extended(control ? 117 : 79);
+      return Extended(control ? kScanCtrlEnd : kScanEnd);
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      return Extended(59 + (final - 'P'));
+      return Extended(kScanF1 + (final - 'P'));
     case '~':
       break;
     default:
@@ -99,30 +97,30 @@ std::optional<std::string> SequenceKey(int number, int modifier, char final) {
   switch (number) {
     case 1:
     case 7:
-      return Extended(control ? 119 : 71);
+      return Extended(control ? kScanCtrlHome : kScanHome);
     case 2:
-      return Extended(82);
+      return Extended(kScanInsert);
     case 3:
-      return Extended(83);
+      return Extended(kScanDelete);
     case 4:
     case 8:
-      return Extended(control ? 117 : 79);
+      return Extended(control ? kScanCtrlEnd : kScanEnd);
     case 5:
-      return Extended(73);
+      return Extended(kScanPageUp);
     case 6:
-      return Extended(81);
+      return Extended(kScanPageDown);
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return Extended(59 + (number - 11));
+      return Extended(kScanF1 + (number - 11));  // F1..F5
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return Extended(64 + (number - 17));
+      return Extended(kScanF1 + 5 + (number - 17));  // F6..F10
     default:
       return std::nullopt;
   }
