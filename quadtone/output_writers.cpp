@@ -1,6 +1,6 @@
 #include "output_writers.h"
 
-#include <memory>
+#include <optional>
 
 #include "io_failure.h"
 #include "pc/dos_file.h"
@@ -119,19 +119,9 @@ std::string FileContents(const RunRecord& record, const FileKind& kind, const st
   return out;
 }
 
-// The whole file in a temporary beside its target; a failure throws.
-std::unique_ptr<pc::dos::SafeWriter> Prepare(std::string_view typed_name,
-                                             const std::string& shown_name,
-                                             const std::string& contents) {
-  auto writer = std::make_unique<pc::dos::SafeWriter>(typed_name);
-  if (!writer->Write(std::string_view(contents))) {
-    throw IoFailure("cannot write " + shown_name + ": " + writer->Error());
-  }
-  return writer;
-}
-
-void Commit(pc::dos::SafeWriter& writer, const std::string& shown_name) {
-  if (!writer.Commit()) {
+// A failed write or commit ends the run, naming the file.
+void Check(bool ok, const pc::dos::SafeWriter& writer, const std::string& shown_name) {
+  if (!ok) {
     throw IoFailure("cannot write " + shown_name + ": " + writer.Error());
   }
 }
@@ -151,14 +141,16 @@ std::string MapFileContents(const RunRecord& record) {
 void WriteOutputFiles(const RunRecord& record) {
   // Both files are complete before either replaces its target, so a map
   // file that cannot be made leaves the old tile file in place too.
-  const auto tiles = Prepare(record.TileFile, record.TileFileName, TileFileContents(record));
-  std::unique_ptr<pc::dos::SafeWriter> map;
+  pc::dos::SafeWriter tiles(record.TileFile);
+  Check(tiles.Write(TileFileContents(record)), tiles, record.TileFileName);
+  std::optional<pc::dos::SafeWriter> map;
   if (!record.MapFileName.empty()) {
-    map = Prepare(record.MapFile, record.MapFileName, MapFileContents(record));
+    map.emplace(record.MapFile);
+    Check(map->Write(MapFileContents(record)), *map, record.MapFileName);
   }
-  Commit(*tiles, record.TileFileName);
+  Check(tiles.Commit(), tiles, record.TileFileName);
   if (map) {
-    Commit(*map, record.MapFileName);
+    Check(map->Commit(), *map, record.MapFileName);
   }
 }
 
