@@ -25,6 +25,7 @@ bool ScriptPlayer::KeyPressed() {
   return key_.has_value();
 }
 
+// A blocking read passes over waits: it applies lines until it has a key.
 std::string ScriptPlayer::ReadKey() {
   waiting_ = 0;
   while (!key_) {
@@ -33,8 +34,9 @@ std::string ScriptPlayer::ReadKey() {
       on_end_();
       return std::string();
     }
-    Apply(*event);
-    waiting_ = 0;
+    if (event->kind != ScriptEvent::Kind::Wait) {
+      Apply(*event);
+    }
   }
   return std::exchange(key_, std::nullopt).value();
 }
@@ -46,11 +48,10 @@ void ScriptPlayer::ApplyNext() {
       on_end_();
       return;
     }
+    Apply(*event);
     if (event->kind != ScriptEvent::Kind::Wait) {
-      Apply(*event);
       return;
     }
-    waiting_ = event->count;
   }
   --waiting_;
 }
