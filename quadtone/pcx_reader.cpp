@@ -108,9 +108,7 @@ ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc) {
     return status;
   }
   pc.SetGraphicsMode();
-  for (int i = 0; i < 256; ++i) {
-    pc.SetPaletteEntry(i, {});
-  }
+  pc.LoadDisplayPalette({});
   ReadPcxPalette(*file, record.Palette);
   const Canvas canvas = pc.Canvas();
   DecodePcxData(*file, layout.line_length, canvas);
