@@ -12,6 +12,11 @@ namespace mozaiq {
 
 namespace {
 
+// The tile whose pixels cover (x, y) of the tile set area.
+int TileAt(int x, int y) {
+  return (y - kTileSetY) / 8 * kTilesPerRow + (x - kTileSetX) / 8;
+}
+
 void FillSelectedTile(EditorState& state, PcAdapter& pc, int shade) {
   const Point origin = TileOrigin(state.SelectedTile);
   for (int r = 0; r < 8; ++r) {
@@ -29,7 +34,7 @@ void ReadTilePixels(EditorState& state, PcAdapter& pc, int x1, int y1, int x2, i
   y2 = std::min(y2, kTileSetBottom);
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
-      const int t = (y - kTileSetY) / 8 * kTilesPerRow + (x - kTileSetX) / 8;
+      const int t = TileAt(x, y);
       const int index = pc.Pixel(x, y);
       if (index >= kShadeBase && index < kShadeBase + 4) {
         state.TileSet[t][(y - kTileSetY) % 8][(x - kTileSetX) % 8] =
@@ -73,7 +78,7 @@ void ShowTiles(EditorState& state, PcAdapter& pc, int first, int count) {
 }
 
 void SelectTileAt(EditorState& state, PcAdapter& pc, int x, int y) {
-  const int t = (y - kTileSetY) / 8 * kTilesPerRow + (x - kTileSetX) / 8;
+  const int t = TileAt(x, y);
   if (t == state.SelectedTile) {
     return;
   }
