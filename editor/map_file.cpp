@@ -1,37 +1,34 @@
 #include "map_file.h"
 
 #include <algorithm>
+#include <span>
 
 #include "pc/dos_file.h"
 
 namespace mozaiq {
+namespace {
 
-std::int64_t MapCellCount(const EditorState& state) {
+std::size_t MapCellCount(const EditorState& state) {
   if (state.MapWidth <= 0 || state.MapHeight <= 0) {
     return 0;
   }
-  return std::int64_t{state.MapWidth} * state.MapHeight;
+  return static_cast<std::size_t>(std::int64_t{state.MapWidth} * state.MapHeight);
 }
 
+}  // namespace
+
 std::vector<std::uint8_t> MapFileBytes(const EditorState& state) {
-  const auto count = static_cast<std::size_t>(MapCellCount(state));
+  const std::size_t count = MapCellCount(state);
   std::vector<std::uint8_t> bytes(count, 0);
   const std::size_t stored = std::min(count, state.MapCells.size());
   std::copy_n(state.MapCells.begin(), stored, bytes.begin());
   return bytes;
 }
 
-void ApplyMapFileBytes(EditorState& state, std::span<const std::uint8_t> bytes) {
-  const std::size_t count = std::min(
-      {bytes.size(), static_cast<std::size_t>(MapCellCount(state)), state.MapCells.size()});
-  std::copy_n(bytes.begin(), count, state.MapCells.begin());
-}
-
 void LoadMap(EditorState& state, pc::dos::InputFile& file) {
   if (file.IsOpen()) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(MapCellCount(state)));
-    bytes.resize(file.Read(bytes));
-    ApplyMapFileBytes(state, bytes);
+    const std::size_t stored = std::min(MapCellCount(state), state.MapCells.size());
+    file.Read(std::span(state.MapCells).first(stored));
   }
   file = pc::dos::InputFile();
 }

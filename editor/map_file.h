@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "editor_state.h"
@@ -15,17 +14,13 @@ class SafeWriter;
 
 namespace mozaiq {
 
-// MapWidth x MapHeight, 0 when either is not above 0.
-std::int64_t MapCellCount(const EditorState& state);
-
-// The first MapCellCount cells; cells beyond the end of MapCells read as 0.
+// The first MapWidth x MapHeight cells (none when either is not above 0);
+// cells beyond the end of MapCells read as 0.
 std::vector<std::uint8_t> MapFileBytes(const EditorState& state);
 
-// Copies bytes into the first cells of the map, at most MapCellCount of them;
-// cells beyond the end of MapCells ignore their bytes.
-void ApplyMapFileBytes(EditorState& state, std::span<const std::uint8_t> bytes);
-
-// Reads the open file into the map and closes it.
+// Reads the open file into the first cells of the map and closes it; the
+// cells after the file's last byte keep their values, and cells beyond the
+// end of MapCells ignore their bytes.
 void LoadMap(EditorState& state, pc::dos::InputFile& file);
 
 // Writes the map cells and completes the file. False when the file could not
