@@ -2,16 +2,15 @@
 #include "pc/dos_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "pc_test/file_fixtures.h"
 
 namespace pc::dos {
 namespace {
@@ -44,19 +43,12 @@ std::vector<std::string> Entries(const fs::path& folder) {
 class DosFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "dos_file_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
+    ASSERT_FALSE(temp_.Path().empty());
+    current_.emplace(temp_.Path());
   }
 
-  fs::path folder_;
-  fs::path previous_;
+  test::TempFolder temp_{"dos_file"};
+  std::optional<test::CurrentFolder> current_;
 };
 
 TEST_F(DosFileTest, NamesFindFilesWhateverTheCase) {
@@ -84,8 +76,8 @@ TEST_F(DosFileTest, NamesFindFilesWhateverTheCase) {
   }
   EXPECT_EQ(Size("PIC.pcx"), 7u);
   EXPECT_EQ(Size("nothing"), std::nullopt);
-  const fs::path absolute = folder_ / "ART" / "tiles" / "set.BIN";
-  EXPECT_EQ(Find(absolute.string()), folder_ / "Art/Tiles/Set.Bin");
+  const fs::path absolute = temp_.Path() / "ART" / "tiles" / "set.BIN";
+  EXPECT_EQ(Find(absolute.string()), temp_.Path() / "Art/Tiles/Set.Bin");
 }
 
 TEST_F(DosFileTest, AnExactMatchWinsOverOtherCases) {
@@ -140,35 +132,13 @@ TEST_F(DosFileTest, ASaveWithoutCommitLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(Contents("keep.bin"), "old contents");
 }
 
-// Writes past a small file-size limit fail with EFBIG (SIGXFSZ ignored).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_handler_)(int) = nullptr;
-};
-
 TEST_F(DosFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   MakeFile("tiles.bin", "the old tiles");
   const std::vector<std::uint8_t> big(256 * 1024, 0xAB);
   std::string error;
   bool saved = true;
   {
-    FileSizeLimit limit(4096);
+    test::FileSizeLimit limit(4096);
     saved = WriteAll("TILES.BIN", big, &error);
   }
   EXPECT_FALSE(saved);
@@ -177,7 +147,7 @@ TEST_F(DosFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(Entries("."), std::vector<std::string>{"tiles.bin"});
 
   {
-    FileSizeLimit limit(4096);
+    test::FileSizeLimit limit(4096);
     EXPECT_FALSE(WriteAll("new.bin", big));
   }
   EXPECT_EQ(Entries("."), std::vector<std::string>{"tiles.bin"});
