@@ -57,6 +57,10 @@ void DrawTileSetArea(EditorState& state, PcAdapter& pc) {
   pc.Line(5, 65, 5, 194, kFrame);
   pc.Line(5, 194, 134, 194, kFrame);
   pc.Line(134, 65, 134, 194, kFrame);
+  FillTileSetWithRightShade(state);
+}
+
+void FillTileSetWithRightShade(EditorState& state) {
   for (Tile& tile : state.TileSet) {
     for (auto& row : tile) {
       row.fill(static_cast<Shade>(state.RightShade));

@@ -18,6 +18,8 @@ constexpr Point TileOrigin(int t) {
 
 // The frame, and every tile filled with RightShade (in TileSet as well).
 void DrawTileSetArea(EditorState& state, PcAdapter& pc);
+// Every pixel of every tile in TileSet becomes RightShade; draws nothing.
+void FillTileSetWithRightShade(EditorState& state);
 // Shows tiles first .. first + count - 1 of TileSet in the tile set area;
 // for code that changes TileSet directly (loading a tile file).
 void ShowTiles(EditorState& state, PcAdapter& pc, int first, int count);

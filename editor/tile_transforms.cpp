@@ -57,11 +57,7 @@ void EraseAllTiles(EditorState& state, PcAdapter& pc) {
   for (int y = kTileSetY; y <= kTileSetBottom; ++y) {
     pc.Line(kTileSetX, y, kTileSetRight, y, k);
   }
-  for (Tile& tile : state.TileSet) {
-    for (auto& row : tile) {
-      row.fill(static_cast<Shade>(state.RightShade));
-    }
-  }
+  FillTileSetWithRightShade(state);
   RefreshTileView(state, pc);
 }
 
