@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "fake_pc.h"
 #include "test_files.h"
 
 namespace quadtone {

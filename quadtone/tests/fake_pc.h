@@ -3,9 +3,7 @@
 #pragma once
 
 #include <array>
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,30 +59,6 @@ class FakePc : public PcAdapter {
  private:
   std::deque<std::string> keys_;
   int ready_at_frame_ = 0;
-};
-
-// A fresh folder, removed again at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quadtone-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a temporary folder");
-    }
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(std::string_view name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace quadtone::testing

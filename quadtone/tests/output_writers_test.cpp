@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "fake_pc.h"
 #include "io_failure.h"
 #include "test_files.h"
 
