@@ -71,11 +71,10 @@ void scanOptions(int argc, char** argv);
 bool reserveBuffers();
 void releaseBuffers();
 
+// The byte reader and the row output, which the decoder calls, are declared
+// in decoder.h.
 std::int16_t readHeaderInformation();
-int get_byte();
 std::uint16_t get_word();
-
-std::int16_t out_line(const std::uint8_t* row, int count);
 
 std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane);
 void hFlipCharacter(std::uint8_t* tile);
