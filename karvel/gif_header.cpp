@@ -1,7 +1,6 @@
 // The GIF87a signature, screen descriptor, global colour table and image
 // descriptor, and the byte reader the decoder uses too.
 #include <algorithm>
-#include <new>
 #include <string_view>
 
 #include "console.h"
@@ -22,18 +21,10 @@ bool readSignature() {
   return got == signature.size() && std::string_view(signature.data(), got) == kSignature;
 }
 
-Buffer reserveColours() {
-  try {
-    return std::make_unique<std::uint8_t[]>(numColours);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
 bool readColourTable() {
-  red = reserveColours();
-  green = reserveColours();
-  blue = reserveColours();
+  red = reserveBlock(numColours);
+  green = reserveBlock(numColours);
+  blue = reserveBlock(numColours);
   if (!red || !green || !blue) {
     printError("Error: allocating colour table memory\n");
     return false;

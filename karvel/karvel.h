@@ -68,6 +68,8 @@ void setExtension(std::string& name, std::string_view extension, std::int16_t re
 // Clears all state to what a fresh program start has.
 void resetState();
 void scanOptions(int argc, char** argv);
+// `size` bytes, not cleared; nothing when there is no memory for them.
+Buffer reserveBlock(std::size_t size);
 bool reserveBuffers();
 void releaseBuffers();
 

@@ -45,15 +45,15 @@ std::istream* consoleIn = &std::cin;
 std::ostream* consoleOut = &std::cout;
 bool errorReported = false;
 
-namespace {
-
-Buffer reserveBlock() {
+Buffer reserveBlock(std::size_t size) {
   try {
-    return std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+    return std::make_unique_for_overwrite<std::uint8_t[]>(size);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
+
+namespace {
 
 bool startsWith(const char* word, const char* option) {
   return word[0] == option[0] && word[1] == option[1];
@@ -131,16 +131,16 @@ void scanOptions(int argc, char** argv) {
 }
 
 bool reserveBuffers() {
-  displayImage = reserveBlock();
+  displayImage = reserveBlock(kBufferSize);
   if (!displayImage) {
     printError("Error: allocating displayImage memory\n");
     return false;
   }
   std::fill_n(displayImage.get(), kBufferSize, std::uint8_t{0});
-  tileData = reserveBlock();
-  h_flippedData = reserveBlock();
-  v_flippedData = reserveBlock();
-  hv_flippedData = reserveBlock();
+  tileData = reserveBlock(kBufferSize);
+  h_flippedData = reserveBlock(kBufferSize);
+  v_flippedData = reserveBlock(kBufferSize);
+  hv_flippedData = reserveBlock(kBufferSize);
   if (!tileData || !h_flippedData || !v_flippedData || !hv_flippedData) {
     printError("Error: allocating tileData memory\n");
     return false;
