@@ -1,6 +1,7 @@
 #include "tile_file.h"
 
 #include <algorithm>
+#include <span>
 
 #include "pc/dos_file.h"
 
@@ -43,10 +44,11 @@ std::vector<std::uint8_t> TileFileBytes(const EditorState& state, int tileCount)
   return bytes;
 }
 
+namespace {
+
+// Puts tile records into tiles firstTile, firstTile + 1, ... until the bytes
+// run out. Returns the number of tiles touched.
 int ApplyTileFileBytes(EditorState& state, std::span<const std::uint8_t> bytes, int firstTile) {
-  if (firstTile < 0 || firstTile >= kTileCount) {
-    return 0;
-  }
   std::size_t next = 0;
   int tiles = 0;
   for (int t = firstTile; t < kTileCount && next < bytes.size(); ++t, ++tiles) {
@@ -59,6 +61,8 @@ int ApplyTileFileBytes(EditorState& state, std::span<const std::uint8_t> bytes, 
   }
   return tiles;
 }
+
+}  // namespace
 
 int LoadTiles(EditorState& state, pc::dos::InputFile& file, int firstTile) {
   int tiles = 0;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "editor_state.h"
@@ -31,13 +30,10 @@ std::array<Shade, 8> DecodeTileRow(TileRowBytes bytes);
 // The file bytes of tiles 0 .. tileCount - 1.
 std::vector<std::uint8_t> TileFileBytes(const EditorState& state, int tileCount);
 
-// Puts tile records into tiles firstTile, firstTile + 1, ... up to tile 255,
-// one row at a time until the bytes run out; a last row without its byte B
-// takes B as 0. Returns the number of tiles touched.
-int ApplyTileFileBytes(EditorState& state, std::span<const std::uint8_t> bytes, int firstTile);
-
 // Reads the open file into the tile set from firstTile on (0, or the selected
-// tile) and closes it. Returns the number of tiles touched.
+// tile) up to tile 255, one row at a time until the file ends, and closes it;
+// a last row without its byte B takes B as 0. Returns the number of tiles
+// touched.
 int LoadTiles(EditorState& state, pc::dos::InputFile& file, int firstTile);
 
 // Writes tiles 0 .. tileCount - 1 and completes the file. False when the file
