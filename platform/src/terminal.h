@@ -20,13 +20,10 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
   ~Terminal();
 
-  // Without a terminal on standard input every key test finds Enter ready.
-  bool InputIsTerminal() const { return input_is_terminal_; }
-
   // Takes the keys typed so far, waiting up to `timeout_ms` for the first
-  // (negative: as long as it takes). True when a key is ready.
+  // (negative: as long as it takes). True when a key is ready. Without a
+  // terminal on standard input every key test finds Enter ready.
   bool Poll(int timeout_ms);
-  bool HasKey() const { return !input_is_terminal_ || !keys_.empty(); }
   std::string TakeKey();
 
   // Puts the terminal mode back now (before std::exit, for example).
