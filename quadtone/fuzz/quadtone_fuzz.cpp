@@ -6,30 +6,14 @@
 #include <span>
 #include <string>
 
+#include "fake_pc.h"
 #include "game_boy_tiles.h"
 #include "output_writers.h"
-#include "pc_adapter.h"
 #include "pcx_reader.h"
 #include "screen_steps.h"
 #include "shades.h"
 
 namespace {
-
-class MemoryPc final : public quadtone::PcAdapter {
- public:
-  void PrintLine(std::string_view) override {}
-  void SetCursorShape(int, int) override {}
-  void SetGraphicsMode() override { canvas_.fill(0); }
-  void SetTextMode() override {}
-  quadtone::Canvas Canvas() override { return canvas_; }
-  void SetPaletteEntry(int, pc::Rgb6) override {}
-  void WaitForRetrace() override {}
-  bool KeyPressed() override { return false; }
-  std::string ReadKey() override { return "\r"; }
-
- private:
-  std::array<std::uint8_t, quadtone::kCanvasSize> canvas_{};
-};
 
 // A region within the screen limits, from four steering bytes.
 quadtone::Selection SteeredSelection(std::span<const std::uint8_t> file) {
@@ -50,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (CheckPcxFile(file, &layout) != ReadStatus::ReadOk) {
     return 0;
   }
-  static MemoryPc pc;
+  static quadtone::testing::FakePc pc;
   static auto record = std::make_unique<RunRecord>();
   *record = RunRecord{};
   pc.SetGraphicsMode();
