@@ -7,6 +7,7 @@
 
 #include "pc/dos_file.h"
 #include "pc/screen.h"
+#include "shades.h"
 
 int main(int argc, char** argv) {
   if (argc != 6) {
@@ -31,9 +32,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   pc::Screen screen;
-  constexpr std::uint8_t kGreys[4] = {0, 25, 40, 55};
   for (int shade = 0; shade < 4; ++shade) {
-    screen.SetPaletteEntry(shade, {kGreys[shade], kGreys[shade], kGreys[shade]});
+    const std::uint8_t grey = quadtone::kShadeGreys[shade];
+    screen.SetPaletteEntry(shade, {grey, grey, grey});
   }
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
