@@ -15,10 +15,12 @@ constexpr std::string_view kSignature = "GIF87a";
 constexpr std::uint8_t kGlobalTableFlag = 0x80;
 constexpr std::uint8_t kTableSizeField = 0x07;
 
+// A file shorter than the signature reads as zeros past its end, which no
+// signature holds.
 bool readSignature() {
-  std::array<char, 6> signature{};
-  const std::size_t got = std::fread(signature.data(), 1, signature.size(), pictureFilePtr);
-  return got == signature.size() && std::string_view(signature.data(), got) == kSignature;
+  std::array<std::uint8_t, kSignature.size()> signature;
+  get_block(signature.data(), signature.size());
+  return std::equal(signature.begin(), signature.end(), kSignature.begin());
 }
 
 bool readColourTable() {
