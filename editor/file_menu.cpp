@@ -1,5 +1,6 @@
 #include "file_menu.h"
 
+#include <algorithm>
 #include <array>
 
 #include "file_menu_dialogs.h"
@@ -36,44 +37,23 @@ void DrawMenu(PcAdapter& pc, std::span<const MenuLine> lines) {
   }
 }
 
-bool RunFileDialog(EditorState& state, PcAdapter& pc, std::string_view key) {
-  const auto tileKey = [&](int mode, void (*dialog)(EditorState&, PcAdapter&)) {
-    state.SelectedTileMode = mode;
-    ClearPanel(pc);
-    dialog(state, pc);
-    return true;
-  };
-  const auto dialogKey = [&](void (*dialog)(EditorState&, PcAdapter&)) {
-    ClearPanel(pc);
-    dialog(state, pc);
-    return true;
-  };
-  if (key == "1") {
-    return tileKey(0, TileLoadDialog);
-  }
-  if (key == "!") {
-    return tileKey(1, TileLoadDialog);
-  }
-  if (key == "2") {
-    return tileKey(0, TileSaveDialog);
-  }
-  if (key == "@") {
-    return tileKey(1, TileSaveDialog);
-  }
-  if (key == "3") {
-    return dialogKey(TileAsmDialog);
-  }
-  if (key == "5") {
-    return dialogKey(MapLoadDialog);
-  }
-  if (key == "6") {
-    return dialogKey(MapSaveDialog);
-  }
-  if (key == "7") {
-    return dialogKey(MapAsmDialog);
-  }
-  return false;
+// The tile binary dialogs with the SelectedTileMode of their key.
+template <int Mode, void (*Dialog)(EditorState&, PcAdapter&)>
+void WithTileMode(EditorState& state, PcAdapter& pc) {
+  state.SelectedTileMode = Mode;
+  Dialog(state, pc);
 }
+
+constexpr std::array<MenuKey, 8> kFileMenuKeys = {{
+    {"1", WithTileMode<0, TileLoadDialog>},
+    {"!", WithTileMode<1, TileLoadDialog>},
+    {"2", WithTileMode<0, TileSaveDialog>},
+    {"@", WithTileMode<1, TileSaveDialog>},
+    {"3", TileAsmDialog},
+    {"5", MapLoadDialog},
+    {"6", MapSaveDialog},
+    {"7", MapAsmDialog},
+}};
 
 }  // namespace
 
@@ -89,7 +69,7 @@ bool FileExists(std::string_view name) {
 }
 
 void RunMenu(EditorState& state, PcAdapter& pc, std::span<const MenuLine> lines,
-             const std::function<bool(std::string_view key)>& act) {
+             std::span<const MenuKey> keys) {
   HideOverlays(state, pc);
   DrawMenu(pc, lines);
   for (;;) {
@@ -97,7 +77,10 @@ void RunMenu(EditorState& state, PcAdapter& pc, std::span<const MenuLine> lines,
     if (LeavesMenu(key)) {
       break;
     }
-    if (act(key)) {
+    const auto entry = std::ranges::find(keys, key, &MenuKey::key);
+    if (entry != keys.end()) {
+      ClearPanel(pc);
+      entry->dialog(state, pc);
       DrawMenu(pc, lines);
     }
   }
@@ -106,8 +89,7 @@ void RunMenu(EditorState& state, PcAdapter& pc, std::span<const MenuLine> lines,
 }
 
 void FileMenu(EditorState& state, PcAdapter& pc) {
-  RunMenu(state, pc, kFileMenuLines,
-          [&](std::string_view key) { return RunFileDialog(state, pc, key); });
+  RunMenu(state, pc, kFileMenuLines, kFileMenuKeys);
 }
 
 }  // namespace mozaiq

@@ -2,7 +2,6 @@
 // existence test of the file dialogs.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -32,11 +31,17 @@ struct MenuLine {
   std::string_view text;
 };
 
+// A key of a menu and the dialog it runs.
+struct MenuKey {
+  std::string_view key;
+  void (*dialog)(EditorState&, PcAdapter&);
+};
+
 // A menu loop shared by both menus: hides the overlays, draws the lines in
-// colour 7 and polls the keyboard. `act` runs the dialog of a key and says
-// whether there was one; the menu is then drawn again. "e", Esc and Enter
-// leave with RefreshTileView and RedrawMapView.
+// colour 7 and polls the keyboard. A key of `keys` clears the panel and runs
+// its dialog; the menu is then drawn again. Other keys are ignored. "e", Esc
+// and Enter leave with RefreshTileView and RedrawMapView.
 void RunMenu(EditorState& state, PcAdapter& pc, std::span<const MenuLine> lines,
-             const std::function<bool(std::string_view key)>& act);
+             std::span<const MenuKey> keys);
 
 }  // namespace mozaiq

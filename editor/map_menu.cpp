@@ -19,6 +19,11 @@ constexpr std::array<MenuLine, 4> kMapMenuLines = {{
     {16, "E)xit"},
 }};
 
+constexpr std::array<MenuKey, 2> kMapMenuKeys = {{
+    {"1", CoreValueDialog},
+    {"2", ChangeMapDims},
+}};
+
 constexpr int kCoreValueWidth = 4;
 constexpr int kDimensionWidth = 8;
 constexpr int kDimensionColumn = 27;
@@ -41,25 +46,10 @@ void AskDimension(PcAdapter& pc, int row, std::string_view label, std::int32_t& 
   }
 }
 
-bool RunMapDialog(EditorState& state, PcAdapter& pc, std::string_view key) {
-  if (key == "1") {
-    ClearPanel(pc);
-    CoreValueDialog(state, pc);
-    return true;
-  }
-  if (key == "2") {
-    ClearPanel(pc);
-    ChangeMapDims(state, pc);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void MapMenu(EditorState& state, PcAdapter& pc) {
-  RunMenu(state, pc, kMapMenuLines,
-          [&](std::string_view key) { return RunMapDialog(state, pc, key); });
+  RunMenu(state, pc, kMapMenuLines, kMapMenuKeys);
 }
 
 void CoreValueDialog(EditorState& state, PcAdapter& pc) {
