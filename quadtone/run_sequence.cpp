@@ -54,24 +54,23 @@ void PrintUsage(PcAdapter& pc) {
   }
 }
 
-std::string SizeOf(const std::string& file, const std::string& shown_name) {
+// A report line: the label, the name and " (<size on disk> bytes)".
+std::string FileLine(std::string_view label, const std::string& file,
+                     const std::string& shown_name) {
   const auto size = pc::dos::Size(file);
   if (!size) {
     throw IoFailure("cannot measure " + shown_name);
   }
-  return std::to_string(*size);
+  return std::string(label) + shown_name + " (" + std::to_string(*size) + " bytes)";
 }
 
 void PrintReport(const RunRecord& record, PcAdapter& pc) {
   const int grid = record.MapColumns * record.MapRows;
   PrintBlockStart(pc);
-  pc.PrintLine("PCX Source File   : " + record.SourceName + " (" +
-               SizeOf(record.SourceFile, record.SourceName) + " bytes)");
-  pc.PrintLine("Tiles Data File   : " + record.TileFileName + " (" +
-               SizeOf(record.TileFile, record.TileFileName) + " bytes)");
+  pc.PrintLine(FileLine("PCX Source File   : ", record.SourceFile, record.SourceName));
+  pc.PrintLine(FileLine("Tiles Data File   : ", record.TileFile, record.TileFileName));
   if (!record.MapFileName.empty()) {
-    pc.PrintLine("TileMap Data File : " + record.MapFileName + " (" +
-                 SizeOf(record.MapFile, record.MapFileName) + " bytes)");
+    pc.PrintLine(FileLine("TileMap Data File : ", record.MapFile, record.MapFileName));
   }
   pc.PrintLine("Target Size       : " + std::to_string(record.MapColumns) + "x" +
                std::to_string(record.MapRows) + " tiles (" + std::to_string(grid) + " tiles)");
