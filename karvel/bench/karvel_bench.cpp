@@ -69,17 +69,35 @@ void BM_ConversionStages(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversionStages)->Unit(benchmark::kMillisecond);
 
+// A temporary folder holding PIC.GIF, the noise picture; gone at the end.
+class PictureFolder {
+ public:
+  PictureFolder()
+      : path_(std::filesystem::temp_directory_path() /
+              ("karvel-bench-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+    const Bytes gif = karvel_test::encodeGif(256, 256, 256, noisePixels());
+    std::ofstream(gif_, std::ios::binary)
+        .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+  }
+  PictureFolder(const PictureFolder&) = delete;
+  PictureFolder& operator=(const PictureFolder&) = delete;
+  ~PictureFolder() { std::filesystem::remove_all(path_); }
+
+  // The answers of a run that writes all three files next to the picture.
+  std::string answers() const { return gif_.string() + " . . .\n"; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path gif_ = path_ / "PIC.GIF";
+};
+
 // The whole run with its files: prompts answered, three files written.
 void BM_WholeRun(benchmark::State& state) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("karvel-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  const Bytes gif = karvel_test::encodeGif(256, 256, 256, noisePixels());
-  std::ofstream(folder / "PIC.GIF", std::ios::binary)
-      .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+  const PictureFolder folder;
   std::string name = "karvel";
   char* argv[] = {name.data(), nullptr};
-  const std::string answers = (folder / "PIC.GIF").string() + " . . .";
+  const std::string answers = folder.answers();
   for (auto _ : state) {
     std::istringstream in(answers);
     transcript.str("");
@@ -89,7 +107,6 @@ void BM_WholeRun(benchmark::State& state) {
       state.SkipWithError("the run failed");
     }
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -137,13 +154,8 @@ BENCHMARK(BM_LzwDecodeBands)->Unit(benchmark::kMicrosecond);
 // The karvel program converting a 256x256 256-colour picture, run as a child
 // process; its peak resident memory in KiB.
 void BM_PeakMemoryOfRun(benchmark::State& state) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("karvel-rss-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  const Bytes gif = karvel_test::encodeGif(256, 256, 256, noisePixels());
-  std::ofstream(folder / "PIC.GIF", std::ios::binary)
-      .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
-  const std::string answers = (folder / "PIC.GIF").string() + " . . .\n";
+  const PictureFolder folder;
+  const std::string answers = folder.answers();
   long peak = 0;
   for (auto _ : state) {
     int input[2];
@@ -174,7 +186,6 @@ void BM_PeakMemoryOfRun(benchmark::State& state) {
     peak = std::max(peak, usage.ru_maxrss);
   }
   state.counters["maxrss_KiB"] = static_cast<double>(peak);
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_PeakMemoryOfRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
