@@ -94,6 +94,35 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
   return {text.substr(0, blank), text.substr(blank + 1)};
 }
 
+// DOS key text for the argument of a `key` line: one character, or a key name.
+std::optional<std::string> ParseKeyName(std::string_view name) {
+  if (name.size() == 1) {
+    return std::string(name);
+  }
+  for (const NamedKey& key : NamedKeys()) {
+    if (EqualIgnoringCase(name, key.name)) {
+      return key.text;
+    }
+  }
+  if (name.size() == 6 && EqualIgnoringCase(name.substr(0, 5), "Ctrl+")) {
+    const char letter = Lower(name[5]);
+    if (letter >= 'a' && letter <= 'z') {
+      return std::string(1, static_cast<char>(letter - 'a' + 1));
+    }
+    return std::nullopt;
+  }
+  const auto [word, rest] = SplitWord(name);
+  const bool code = EqualIgnoringCase(word, "code");
+  if (code || EqualIgnoringCase(word, "ext")) {
+    const std::optional<long> value = ParseNumber(Trim(rest), 0, 255);
+    if (!value) {
+      return std::nullopt;
+    }
+    return code ? std::string(1, static_cast<char>(*value)) : Extended(static_cast<int>(*value));
+  }
+  return std::nullopt;
+}
+
 // Parses one line: its event, the text of a `type` line, or its error.
 class LineParser {
  public:
@@ -202,34 +231,6 @@ std::string_view TrimStart(std::string_view line) {
 }
 
 }  // namespace
-
-std::optional<std::string> ParseKeyName(std::string_view name) {
-  if (name.size() == 1) {
-    return std::string(name);
-  }
-  for (const NamedKey& key : NamedKeys()) {
-    if (EqualIgnoringCase(name, key.name)) {
-      return key.text;
-    }
-  }
-  if (name.size() == 6 && EqualIgnoringCase(name.substr(0, 5), "Ctrl+")) {
-    const char letter = Lower(name[5]);
-    if (letter >= 'a' && letter <= 'z') {
-      return std::string(1, static_cast<char>(letter - 'a' + 1));
-    }
-    return std::nullopt;
-  }
-  const auto [word, rest] = SplitWord(name);
-  const bool code = EqualIgnoringCase(word, "code");
-  if (code || EqualIgnoringCase(word, "ext")) {
-    const std::optional<long> value = ParseNumber(Trim(rest), 0, 255);
-    if (!value) {
-      return std::nullopt;
-    }
-    return code ? std::string(1, static_cast<char>(*value)) : Extended(static_cast<int>(*value));
-  }
-  return std::nullopt;
-}
 
 std::optional<ScriptEvent> ScriptReader::Next() {
   while (typing_.empty()) {

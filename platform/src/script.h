@@ -47,7 +47,4 @@ class ScriptReader {
 // The first malformed line of a script, if any.
 std::optional<ScriptError> CheckScript(std::string_view text);
 
-// DOS key text for the argument of a `key` line: one character, or a key name.
-std::optional<std::string> ParseKeyName(std::string_view name);
-
 }  // namespace pc::detail
