@@ -68,6 +68,12 @@ bool FileExists(std::string_view name) {
   return file.IsOpen() && file.ReadByte() >= 0;
 }
 
+std::string AskField(PcAdapter& pc, int row, int column, int width) {
+  std::string text(static_cast<std::size_t>(width), ' ');
+  EditField(pc, row, column, text, kFieldColour, "", 6, 1, kCaseUpper);
+  return text;
+}
+
 void RunMenu(EditorState& state, PcAdapter& pc, std::span<const MenuLine> lines,
              std::span<const MenuKey> keys) {
   HideOverlays(state, pc);

@@ -1,8 +1,10 @@
-// The file menu over the map view, the panel both menus draw on, and the
-// existence test of the file dialogs.
+// The file menu over the map view, and what both menus share: the panel they
+// draw on, their loop, their input field and the existence test of the file
+// dialogs.
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "editor_state.h"
@@ -25,6 +27,11 @@ void ClearPanel(PcAdapter& pc);
 
 // The file can be opened for reading and holds at least one byte.
 bool FileExists(std::string_view name);
+
+// The input of every menu dialog: a field of `width` blanks at (row, column)
+// in colour 15, letters turned to upper case, no end when full. Returns the
+// edited text; colour 15 stays the text colour.
+std::string AskField(PcAdapter& pc, int row, int column, int width);
 
 struct MenuLine {
   int row;

@@ -17,6 +17,7 @@
 namespace mozaiq {
 namespace {
 
+constexpr int kFileNameWidth = 12;
 constexpr int kLabelRow = 4;
 constexpr int kFieldColumn = 26;
 constexpr int kProgressRow = 10;
@@ -30,9 +31,8 @@ std::string AskFileName(PcAdapter& pc, std::string_view title, std::string_view 
   pc.SetTextColour(kMenuColour);
   pc.PrintText(MenuRow, MenuColumn, title);
   pc.PrintText(kLabelRow, MenuColumn, label);
-  std::string FileName(kFileNameWidth, ' ');
-  EditField(pc, kLabelRow, kFieldColumn, FileName, kFieldColour, "", 6, 1, kCaseUpper);
-  return TypedFileName(FileName);
+  const std::string FileName = AskField(pc, kLabelRow, kFieldColumn, kFileNameWidth);
+  return FieldResult(FileName, 2);  // without trailing blanks; "" for none
 }
 
 void ShowMessageAndWait(EditorState& state, PcAdapter& pc, std::string_view message) {
@@ -77,11 +77,6 @@ void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::
 }
 
 }  // namespace
-
-std::string TypedFileName(const std::string& FileName) {
-  const std::size_t last = FileName.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : FileName.substr(0, last + 1);
-}
 
 void TileLoadDialog(EditorState& state, PcAdapter& pc) {
   auto file = OpenForLoad(state, pc, "Load File:", "TFILE:");

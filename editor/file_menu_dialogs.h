@@ -2,14 +2,10 @@
 // file and runs one transfer.
 #pragma once
 
-#include <string>
-
 #include "editor_state.h"
 #include "pc_adapter.h"
 
 namespace mozaiq {
-
-inline constexpr int kFileNameWidth = 12;
 
 // Tile binary file from tile 0, or from the selected tile (SelectedTileMode).
 void TileLoadDialog(EditorState& state, PcAdapter& pc);
@@ -19,8 +15,5 @@ void TileAsmDialog(EditorState& state, PcAdapter& pc);
 void MapLoadDialog(EditorState& state, PcAdapter& pc);
 void MapSaveDialog(EditorState& state, PcAdapter& pc);
 void MapAsmDialog(EditorState& state, PcAdapter& pc);
-
-// The name a FileName field holds: without trailing blanks, "" for none.
-std::string TypedFileName(const std::string& FileName);
 
 }  // namespace mozaiq

@@ -2,12 +2,11 @@
 
 #include <array>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 #include "file_menu.h"
 #include "map_commands.h"
 #include "number_text.h"
-#include "text_field.h"
 
 namespace mozaiq {
 namespace {
@@ -29,17 +28,10 @@ constexpr int kDimensionWidth = 8;
 constexpr int kDimensionColumn = 27;
 constexpr double kLargestCoreValue = 255;
 
-// The number typed into a blank field of the given width.
-double AskNumber(PcAdapter& pc, int row, int column, int width) {
-  std::string text(static_cast<std::size_t>(width), ' ');
-  EditField(pc, row, column, text, kFieldColour, "", 6, 1, kCaseUpper);
-  return ReadNumber(text);
-}
-
 void AskDimension(PcAdapter& pc, int row, std::string_view label, std::int32_t& pending) {
   pc.SetTextColour(kMenuColour);
   pc.PrintText(row, MenuColumn, label);
-  const double value = AskNumber(pc, row, kDimensionColumn, kDimensionWidth);
+  const double value = ReadNumber(AskField(pc, row, kDimensionColumn, kDimensionWidth));
   pc.SetTextColour(kMenuColour);
   if (value > 0) {
     pending = WholePart(value);
@@ -56,7 +48,7 @@ void CoreValueDialog(EditorState& state, PcAdapter& pc) {
   pc.SetTextColour(kMenuColour);
   pc.PrintText(MenuRow, MenuColumn, "Change Core:");
   pc.PrintText(4, MenuColumn, "(+/-):");
-  const double value = AskNumber(pc, 4, 26, kCoreValueWidth);
+  const double value = ReadNumber(AskField(pc, 4, 26, kCoreValueWidth));
   pc.PrintText(10, MenuColumn, "Changing...");
   if (std::fabs(value) > kLargestCoreValue) {
     return;
