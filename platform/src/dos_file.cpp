@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "ascii.h"
+
 namespace pc::dos {
 
 namespace fs = std::filesystem;
@@ -26,13 +28,6 @@ std::string WithSlashes(std::string_view name) {
   std::string path(name);
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
 }
 
 bool EntryExists(const fs::path& path) {
@@ -58,7 +53,7 @@ std::optional<fs::path> FindInFolder(const fs::path& folder, const std::string& 
       break;
     }
     const std::string entry = it->path().filename().string();
-    if (EqualIgnoringCase(entry, component) && (!best || entry < *best)) {
+    if (detail::EqualIgnoringCase(entry, component) && (!best || entry < *best)) {
       best = entry;
     }
   }

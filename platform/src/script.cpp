@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ascii.h"
 #include "dos_keys.h"
 
 namespace pc::detail {
@@ -46,22 +47,6 @@ const std::vector<NamedKey>& NamedKeys() {
     return list;
   }();
   return keys;
-}
-
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) {
-      return false;
-    }
-  }
-  return true;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -105,7 +90,7 @@ std::optional<std::string> ParseKeyName(std::string_view name) {
     }
   }
   if (name.size() == 6 && EqualIgnoringCase(name.substr(0, 5), "Ctrl+")) {
-    const char letter = Lower(name[5]);
+    const char letter = AsciiLower(name[5]);
     if (letter >= 'a' && letter <= 'z') {
       return std::string(1, static_cast<char>(letter - 'a' + 1));
     }

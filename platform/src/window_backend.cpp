@@ -1,13 +1,13 @@
 #include "window_backend.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <thread>
 
+#include "ascii.h"
 #include "frame_pacer.h"
 #include "pc/dos_file.h"
 #include "terminal.h"
@@ -29,8 +29,7 @@ int MillisecondsUntil(Clock::time_point deadline) {
 }
 
 std::string LowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::ranges::transform(text, text.begin(), AsciiLower);
   return text;
 }
 
