@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,13 +68,7 @@ class ScriptedEditor {
       dup2(null, STDIN_FILENO);
       dup2(null, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
-      std::signal(SIGXFSZ, SIG_IGN);
-      if (fileLimit != RLIM_INFINITY) {
-        rlimit limit{};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = fileLimit;
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
+      const FileSizeLimit limit(fileLimit);  // kept by the editor through execve
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
