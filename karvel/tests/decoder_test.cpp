@@ -32,14 +32,10 @@ std::vector<int> interlaceOrder(int height) {
   return order;
 }
 
-class EncodedPicture : public ::testing::TestWithParam<EncodedCase> {};
+class EncodedPicture : public RealEncoderTest<EncodedCase> {};
 
 TEST_P(EncodedPicture, MatchesTheEncodersOwnDecodeOverTheCoveredArea) {
   const EncodedCase& c = GetParam();
-  if (!haveEncoder(c.encoder)) {
-    GTEST_SKIP() << encoderName(c.encoder) << " is not installed";
-  }
-  TempDir dir;
   const fs::path gif = dir / "pic.gif";
   encodeGif(c.encoder, randomPicture(c.width, c.height, c.colours, 11), gif, c.options);
   const Picture reference = decodeGif(c.encoder, gif);

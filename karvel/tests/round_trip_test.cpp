@@ -20,14 +20,10 @@ struct RoundTripCase {
   const char* options;
 };
 
-class RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class RoundTrip : public RealEncoderTest<RoundTripCase> {};
 
 TEST_P(RoundTrip, RebuiltPictureEqualsTheSourceAtFiveBits) {
   const RoundTripCase& c = GetParam();
-  if (!haveEncoder(c.encoder)) {
-    GTEST_SKIP() << encoderName(c.encoder) << " is not installed";
-  }
-  TempDir dir;
   const Picture source = tiledPicture(c.width, c.height, c.colours, 21);
   encodeGif(c.encoder, source, dir / "pic.gif");
   const bool flips = std::string(c.options).find("-f") == std::string::npos;

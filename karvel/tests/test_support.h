@@ -2,6 +2,8 @@
 // read back by netpbm and ImageMagick, crafted GIF streams, and KARVEL runs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -65,6 +67,20 @@ void encodeGif(Encoder encoder, const Picture& picture, const fs::path& gif,
                const std::string& options = "");
 // The encoder's own decode of its file.
 Picture decodeGif(Encoder encoder, const fs::path& gif);
+
+// A test over a table of cases, each naming the real encoder that writes its
+// picture into `dir`; a case whose encoder is not installed is skipped.
+template <typename Case>
+class RealEncoderTest : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const Encoder encoder = this->GetParam().encoder;
+    if (!haveEncoder(encoder)) {
+      GTEST_SKIP() << encoderName(encoder) << " is not installed";
+    }
+  }
+  TempDir dir;
+};
 
 struct Decoded {
   int status = 0;          // readHeaderInformation's result
