@@ -128,15 +128,22 @@ SDL_Rect Scaled(const SDL_Rect& rect, const Viewport& viewport) {
   return {viewport.x + rect.x * scale, viewport.y + rect.y * scale, rect.w * scale, rect.h * scale};
 }
 
-// Draws the screen pixels of `cells` into a 32-bit surface at a whole scale.
-void DrawScaled(const Screen& screen, SDL_Surface* target, const Viewport& viewport,
-                const SDL_Rect& cells) {
-  std::array<std::uint32_t, 256> colours;
+using SurfaceColours = std::array<std::uint32_t, 256>;
+
+// The screen's palette as pixels of `target`.
+SurfaceColours ColoursFor(const Screen& screen, const SDL_Surface* target) {
+  SurfaceColours colours;
   for (int i = 0; i < 256; ++i) {
     const Rgb6& entry = screen.Palette()[i];
     colours[i] =
         SDL_MapRGB(target->format, Expand6(entry.red), Expand6(entry.green), Expand6(entry.blue));
   }
+  return colours;
+}
+
+// Draws the screen pixels of `cells` into a 32-bit surface at a whole scale.
+void DrawScaled(const Screen& screen, const SurfaceColours& colours, SDL_Surface* target,
+                const Viewport& viewport, const SDL_Rect& cells) {
   const int scale = viewport.width / Screen::kWidth;
   const std::size_t row_bytes = static_cast<std::size_t>(cells.w) * scale * 4;
   auto* base = static_cast<std::uint8_t*>(target->pixels);
@@ -262,10 +269,11 @@ void SdlWindow::Present(const Screen& screen, bool whole) {
   std::copy(screen.Memory().begin(), screen.Memory().end(), shown_.begin());
   shown_palette_ = screen.Palette();
   shown_any_ = true;
+  const SurfaceColours colours = direct ? ColoursFor(screen, target) : SurfaceColours{};
   if (whole || changed.size() > kMostRects) {
     if (direct) {
       SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-      DrawScaled(screen, target, viewport, {0, 0, Screen::kWidth, Screen::kHeight});
+      DrawScaled(screen, colours, target, viewport, {0, 0, Screen::kWidth, Screen::kHeight});
       SDL_UpdateWindowSurface(window_.get());
     } else {
       PresentWhole(target, viewport);
@@ -276,7 +284,7 @@ void SdlWindow::Present(const Screen& screen, bool whole) {
   for (SDL_Rect cells : changed) {
     SDL_Rect where = Scaled(cells, viewport);
     if (direct) {
-      DrawScaled(screen, target, viewport, cells);
+      DrawScaled(screen, colours, target, viewport, cells);
     } else {
       SDL_BlitScaled(frame_.get(), &cells, target, &where);
     }
