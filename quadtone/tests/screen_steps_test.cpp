@@ -84,18 +84,18 @@ TEST(ScreenStepsTest, ArrowsMoveByOnePixelWithinTheScreen) {
   EXPECT_FALSE(ApplySelectionKey(std::string{'\0', 'G', 'x'}, s));
 }
 
-// A picture whose pixel (x, y) is (x + 3 * y) mod 251 + 1, never 0.
+// The test picture's pixel (x, y): never 0.
+std::uint8_t Picture(int x, int y) {
+  return static_cast<std::uint8_t>((x + 3 * y) % 251 + 1);
+}
+
 void LoadTestPicture(RunRecord& record, FakePc& pc) {
   for (int y = 0; y < kCanvasHeight; ++y) {
     for (int x = 0; x < kCanvasWidth; ++x) {
-      pc.canvas[y * 320 + x] = static_cast<std::uint8_t>((x + 3 * y) % 251 + 1);
+      pc.canvas[y * 320 + x] = Picture(x, y);
     }
   }
   record.PictureBuffer.assign(pc.canvas.begin(), pc.canvas.end());
-}
-
-std::uint8_t Picture(int x, int y) {
-  return static_cast<std::uint8_t>((x + 3 * y) % 251 + 1);
 }
 
 TEST(ScreenStepsTest, SelectionMovesTheRegionToTheCorner) {
