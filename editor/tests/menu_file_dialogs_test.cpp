@@ -101,12 +101,6 @@ class TileKeys : public DialogFolderTest {
     Type(name);
     Queue({"\r"});
   }
-  void RunFileMenu() {
-    pc.keys.push_front("f");
-    pc.keys.push_back("e");
-    ASSERT_TRUE(Pass());
-    ASSERT_TRUE(pc.keys.empty());
-  }
 };
 
 // Each tile key sets the mode anew: a whole-set key after "!" or "@" works
@@ -119,7 +113,7 @@ TEST_F(TileKeys, EachKeySetsTheModeAnew) {
   Dialog("2", "whole.bin");
   Dialog("!", "one.bin");
   Dialog("1", "one.bin");
-  RunFileMenu();
+  RunMenuWithQueuedKeys("f");
   EXPECT_EQ(ReadBytes(dir / "UPTO.BIN").size(), 4u * kTileRecordSize);
   EXPECT_EQ(ReadBytes(dir / "WHOLE.BIN").size(), static_cast<std::size_t>(kTileSetFileSize));
   for (const int t : {0, 3}) {

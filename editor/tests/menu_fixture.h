@@ -25,9 +25,9 @@ class MapMenuTest : public EditorTest {
       pc.keys.emplace_back(1, c);
     }
   }
-  // "m", the keys queued so far, then "e" leaves the menu.
-  void RunMapMenu() {
-    pc.keys.push_front("m");
+  // The menu key, the keys queued so far, then "e" leaves the menu.
+  void RunMenuWithQueuedKeys(const std::string& menu) {
+    pc.keys.push_front(menu);
     pc.keys.push_back("e");
     ASSERT_TRUE(Pass());
     ASSERT_TRUE(pc.keys.empty());
@@ -36,7 +36,7 @@ class MapMenuTest : public EditorTest {
     Queue({"1"});
     Type(entry);
     Queue({"\r"});
-    RunMapMenu();
+    RunMenuWithQueuedKeys("m");
   }
   void Dimensions(std::string_view width, std::string_view height) {
     Queue({"2"});
@@ -44,7 +44,7 @@ class MapMenuTest : public EditorTest {
     Queue({"\r"});
     Type(height);
     Queue({"\r"});
-    RunMapMenu();
+    RunMenuWithQueuedKeys("m");
   }
 };
 

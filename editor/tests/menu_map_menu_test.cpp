@@ -90,7 +90,7 @@ TEST_F(MapMenuTest, EscEndsAnEntryAndWhatWasTypedCounts) {
   Type("-1");
   Queue({"\x1b"});
   state.MapCells[0] = 5;
-  RunMapMenu();
+  RunMenuWithQueuedKeys("m");
   EXPECT_EQ(state.MapWidth, 16);
   EXPECT_EQ(state.MapHeight, 8);
   EXPECT_EQ(state.MapCells[0], 4);
