@@ -33,13 +33,6 @@ void PrintTo(const DialogCase& c, std::ostream* os) {
 
 class DialogFolderTest : public MenuScreenTest {
  protected:
-  // A line of the panel: its text and that it is drawn in `colour`.
-  void ExpectLine(int row, int column, const std::string& text, int colour) {
-    const int length = static_cast<int>(text.size());
-    EXPECT_EQ(TextAt(row, column, length), text) << "row " << row;
-    EXPECT_TRUE(InColour(row, column, length, colour)) << text;
-  }
-
   TempDir dir;
   CurrentDir inDir{dir.Path()};
 };

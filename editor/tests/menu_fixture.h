@@ -58,6 +58,12 @@ class MenuScreenTest : public MapMenuTest {
     EXPECT_THROW(Pass(), std::runtime_error);
     pc.reads_left = 1000;
   }
+  // A line of the panel: its text and that it is drawn in `colour`.
+  void ExpectLine(int row, int column, const std::string& text, int colour) {
+    const int length = static_cast<int>(text.size());
+    EXPECT_EQ(TextAt(row, column, length), text) << "row " << row;
+    EXPECT_TRUE(InColour(row, column, length, colour)) << text;
+  }
   bool InColour(int row, int column, int length, int colour) {
     for (int x = 8 * (column - 1); x < 8 * (column - 1 + length); ++x) {
       for (int y = 8 * (row - 1); y < 8 * row; ++y) {

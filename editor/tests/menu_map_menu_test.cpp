@@ -114,8 +114,7 @@ TEST_F(MenuScreenTest, MapMenuLinesOverAClearedPanel) {
   const std::pair<int, std::string> lines[] = {
       {2, "1. Add Core Value"}, {4, "2. Change Map Dims "}, {6, "3. Goto X,Y"}, {16, "E)xit"}};
   for (const auto& [row, text] : lines) {
-    EXPECT_EQ(TextAt(row, MenuColumn, static_cast<int>(text.size())), text);
-    EXPECT_TRUE(InColour(row, MenuColumn, static_cast<int>(text.size()), 7)) << text;
+    ExpectLine(row, MenuColumn, text, 7);
   }
   EXPECT_EQ(TextAt(8, MenuColumn, 19), std::string(19, ' '));
 }
@@ -128,8 +127,7 @@ TEST_F(MenuScreenTest, FileMenuLines) {
       {10, "5. Load Map Binary"}, {12, "6. Save Map Binary"},
       {14, "7. Save Map TASM69"}, {16, "E)xit"}};
   for (const auto& [row, text] : lines) {
-    EXPECT_EQ(TextAt(row, MenuColumn, static_cast<int>(text.size())), text);
-    EXPECT_TRUE(InColour(row, MenuColumn, static_cast<int>(text.size()), 7)) << text;
+    ExpectLine(row, MenuColumn, text, 7);
   }
 }
 
