@@ -1,22 +1,8 @@
 // karvel-preview MAP SET COL OUT.ppm: the picture an SNES would show.
-#include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
+#include "pc/dos_file.h"
 #include "snes_preview.h"
-
-namespace {
-
-std::optional<std::vector<std::uint8_t>> readFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    return std::nullopt;
-  }
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) {
@@ -24,26 +10,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::uint8_t> files[3];
+  std::string error;
   for (int i = 0; i < 3; ++i) {
-    std::optional<std::vector<std::uint8_t>> bytes = readFile(argv[1 + i]);
+    std::optional<std::vector<std::uint8_t>> bytes = pc::dos::ReadAll(argv[1 + i], &error);
     if (!bytes) {
-      std::cerr << "karvel-preview: cannot read " << argv[1 + i] << "\n";
+      std::cerr << "karvel-preview: cannot read " << argv[1 + i] << ": " << error << "\n";
       return 1;
     }
     files[i] = std::move(*bytes);
   }
-  std::string error;
   const auto rgb = snes_preview::rebuildPicture(files[0], files[1], files[2], error);
   if (!rgb) {
     std::cerr << "karvel-preview: " << error << "\n";
     return 1;
   }
-  const std::vector<std::uint8_t> ppm = snes_preview::toPpm(*rgb);
-  std::ofstream out(argv[4], std::ios::binary);
-  out.write(reinterpret_cast<const char*>(ppm.data()), static_cast<std::streamsize>(ppm.size()));
-  out.close();
-  if (!out) {
-    std::cerr << "karvel-preview: cannot write " << argv[4] << "\n";
+  if (!pc::dos::WriteAll(argv[4], snes_preview::toPpm(*rgb), &error)) {
+    std::cerr << "karvel-preview: cannot write " << argv[4] << ": " << error << "\n";
     return 1;
   }
   return 0;
