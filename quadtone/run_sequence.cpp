@@ -92,7 +92,7 @@ void Convert(RunRecord& record, PcAdapter& pc) {
   ShowPicture(record, pc);
   SelectRegion(record, pc);
   pc.ReadKey();
-  ConvertToGrey(record, pc.Canvas(), pc);
+  ConvertToGrey(record, pc);
   record.LastKey = UpperCase(pc.ReadKey());
   ApplyDitherKey(record.LastKey, pc.Canvas());
   DrawRampBar(pc);

@@ -135,7 +135,7 @@ void TuneShades(RunRecord& record, PcAdapter& pc) {
     record.LastKey = pc.ReadKey();
     ApplyTuningKey(record.LastKey, record.ShadeRanges);
   } while (record.LastKey != kKeyEnter);
-  Quantise(record, pc.Canvas(), pc);
+  Quantise(record, pc);
 }
 
 }  // namespace quadtone

@@ -48,13 +48,13 @@ void LoadGreyPalette(const pc::Palette6& palette, PcAdapter& pc) {
   }
 }
 
-void ConvertToGrey(RunRecord& record, Canvas canvas, PcAdapter& pc) {
+void ConvertToGrey(RunRecord& record, PcAdapter& pc) {
   std::array<std::uint8_t, 256> grey;
   for (int i = 0; i < 256; ++i) {
     grey[i] = GreyLevel(record.Palette[i]);
     record.Palette[i].red = grey[i];
   }
-  for (auto& pixel : canvas) {
+  for (auto& pixel : pc.Canvas()) {
     pixel = grey[pixel];
   }
   SetDisplayGreys(record.Palette);
@@ -157,8 +157,8 @@ void QuantiseGrid(const ShadeRanges& ranges, int columns, int rows, Canvas canva
   }
 }
 
-void Quantise(const RunRecord& record, Canvas canvas, PcAdapter& pc) {
-  QuantiseGrid(record.ShadeRanges, record.MapColumns, record.MapRows, canvas);
+void Quantise(const RunRecord& record, PcAdapter& pc) {
+  QuantiseGrid(record.ShadeRanges, record.MapColumns, record.MapRows, pc.Canvas());
   for (int i = 0; i < 256; ++i) {
     pc.SetPaletteEntry(i, Grey(i >= 1 && i <= 3 ? kShadeGreys[i] : 0));
   }

@@ -17,7 +17,7 @@ std::uint8_t GreyLevel(pc::Rgb6 colour);
 
 // Canvas bytes become grey levels; Palette becomes the table of display
 // greys (red components) and is loaded into the display.
-void ConvertToGrey(RunRecord& record, Canvas canvas, PcAdapter& pc);
+void ConvertToGrey(RunRecord& record, PcAdapter& pc);
 // Rebuilds Palette as display greys: 0..63 twice (picture and ramp bar),
 // then the four range bar greys.
 void SetDisplayGreys(pc::Palette6& palette);
@@ -35,7 +35,7 @@ int ShadeOf(const ShadeRanges& ranges, std::uint8_t level);
 bool ApplyTuningKey(std::string_view key, ShadeRanges& ranges);
 
 // Grid pixels become shade numbers; the display shows the four final greys.
-void Quantise(const RunRecord& record, Canvas canvas, PcAdapter& pc);
+void Quantise(const RunRecord& record, PcAdapter& pc);
 void QuantiseGrid(const ShadeRanges& ranges, int columns, int rows, Canvas canvas);
 
 }  // namespace quadtone

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   record->Selection = SteeredSelection(file);
   MoveRegionToCorner(record->Selection, canvas);
   SetGridSize(*record);
-  ConvertToGrey(*record, canvas, pc);
+  ConvertToGrey(*record, pc);
   ApplyDitherKey(file[18] % 3 == 0 ? "D" : file[18] % 3 == 1 ? "X" : "", canvas);
   for (std::size_t i = 20; i < 64; ++i) {
     ApplyTuningKey(std::string(1, static_cast<char>('0' + file[i] % 8)), record->ShadeRanges);

@@ -28,7 +28,7 @@ TEST(ShadesTest, GreyConversionChangesCanvasAndPalette) {
   pc.canvas.fill(5);
   pc.canvas[1] = 0;
   pc.canvas[2] = 200;  // (8, 0, 0): grey 2
-  ConvertToGrey(record, pc.canvas, pc);
+  ConvertToGrey(record, pc);
   EXPECT_EQ(pc.canvas[0], 63);
   EXPECT_EQ(pc.canvas[1], 0);
   EXPECT_EQ(pc.canvas[2], 2);
@@ -72,7 +72,7 @@ TEST(ShadesTest, QuantiseShowsTheFinalGreys) {
   record.MapRows = 1;
   FakePc pc;
   pc.display_palette.fill({9, 9, 9});
-  Quantise(record, pc.canvas, pc);
+  Quantise(record, pc);
   EXPECT_EQ(pc.display_palette[0], pc::Rgb6{});
   EXPECT_EQ(pc.display_palette[1], (pc::Rgb6{25, 25, 25}));
   EXPECT_EQ(pc.display_palette[2], (pc::Rgb6{40, 40, 40}));
