@@ -58,44 +58,35 @@ std::unique_ptr<mozaiq::EditorState> BusyState() {
   return state;
 }
 
+bool SaveTileSet(const mozaiq::EditorState& state, pc::dos::SafeWriter& file) {
+  return mozaiq::SaveTiles(state, file, mozaiq::kTileCount);
+}
+
+void LoadTileSet(mozaiq::EditorState& state, pc::dos::InputFile& file) {
+  mozaiq::LoadTiles(state, file, 0);
+}
+
 template <typename Save>
-void SaveBenchmark(benchmark::State& bench, mozaiq::EditorState& state, Save save) {
+void BM_Save(benchmark::State& bench, Save save) {
+  auto state = BusyState();
   Folder folder;
   const std::string file = folder.File("OUT.DAT");
   for (auto _ : bench) {
     pc::dos::SafeWriter writer(file);
-    if (!save(state, writer)) {
+    if (!save(*state, writer)) {
       bench.SkipWithError("the save failed");
       break;
     }
   }
 }
-
-void BM_SaveTiles(benchmark::State& bench) {
-  auto state = BusyState();
-  SaveBenchmark(bench, *state, [](const mozaiq::EditorState& s, pc::dos::SafeWriter& w) {
-    return mozaiq::SaveTiles(s, w, mozaiq::kTileCount);
-  });
-}
-BENCHMARK(BM_SaveTiles)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-void BM_SaveTilesAsm(benchmark::State& bench) {
-  auto state = BusyState();
-  SaveBenchmark(bench, *state, mozaiq::SaveTilesAsm);
-}
-BENCHMARK(BM_SaveTilesAsm)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-void BM_SaveMap64738(benchmark::State& bench) {
-  auto state = BusyState();
-  SaveBenchmark(bench, *state, mozaiq::SaveMap);
-}
-BENCHMARK(BM_SaveMap64738)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-void BM_SaveMapAsm64738(benchmark::State& bench) {
-  auto state = BusyState();
-  SaveBenchmark(bench, *state, mozaiq::SaveMapAsm);
-}
-BENCHMARK(BM_SaveMapAsm64738)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, Tiles, SaveTileSet)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, TilesAsm, mozaiq::SaveTilesAsm)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, Map64738, mozaiq::SaveMap)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, MapAsm64738, mozaiq::SaveMapAsm)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // The ".DB " text of the 64738-cell map alone, without a file.
 void BM_DbLines64738(benchmark::State& bench) {
@@ -107,36 +98,25 @@ void BM_DbLines64738(benchmark::State& bench) {
 }
 BENCHMARK(BM_DbLines64738)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadTiles(benchmark::State& bench) {
+// Loads of a file the matching save wrote once.
+template <typename Save, typename Load>
+void BM_Load(benchmark::State& bench, Save save, Load load) {
   auto state = BusyState();
   Folder folder;
-  const std::string file = folder.File("TILES.BIN");
+  const std::string file = folder.File("IN.DAT");
   {
     pc::dos::SafeWriter writer(file);
-    mozaiq::SaveTiles(*state, writer, mozaiq::kTileCount);
+    save(*state, writer);
   }
   for (auto _ : bench) {
     pc::dos::InputFile input(file);
-    benchmark::DoNotOptimize(mozaiq::LoadTiles(*state, input, 0));
+    load(*state, input);
+    benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_LoadTiles)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadMap64738(benchmark::State& bench) {
-  auto state = BusyState();
-  Folder folder;
-  const std::string file = folder.File("MAP.BIN");
-  {
-    pc::dos::SafeWriter writer(file);
-    mozaiq::SaveMap(*state, writer);
-  }
-  for (auto _ : bench) {
-    pc::dos::InputFile input(file);
-    mozaiq::LoadMap(*state, input);
-    benchmark::DoNotOptimize(state->MapCells.data());
-  }
-}
-BENCHMARK(BM_LoadMap64738)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Load, Tiles, SaveTileSet, LoadTileSet)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Load, Map64738, mozaiq::SaveMap, mozaiq::LoadMap)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
