@@ -238,13 +238,6 @@ std::vector<SDL_Rect> SdlWindow::ChangedCells(const Screen& screen) const {
   return rects;
 }
 
-void SdlWindow::PresentWhole(SDL_Surface* target, const Viewport& viewport) {
-  SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  SDL_Rect where{viewport.x, viewport.y, viewport.width, viewport.height};
-  SDL_BlitScaled(frame_.get(), nullptr, target, &where);
-  SDL_UpdateWindowSurface(window_.get());
-}
-
 void SdlWindow::Present(const Screen& screen, bool whole) {
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());
   if (target == nullptr) {
@@ -271,24 +264,26 @@ void SdlWindow::Present(const Screen& screen, bool whole) {
   shown_any_ = true;
   const SurfaceColours colours = direct ? ColoursFor(screen, target) : SurfaceColours{};
   if (whole || changed.size() > kMostRects) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     if (direct) {
-      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
       DrawScaled(screen, colours, target, viewport, {0, 0, Screen::kWidth, Screen::kHeight});
-      SDL_UpdateWindowSurface(window_.get());
     } else {
-      PresentWhole(target, viewport);
+      SDL_Rect where{viewport.x, viewport.y, viewport.width, viewport.height};
+      SDL_BlitScaled(frame_.get(), nullptr, target, &where);
     }
+    SDL_UpdateWindowSurface(window_.get());
     return;
   }
   std::vector<SDL_Rect> updates;
   for (SDL_Rect cells : changed) {
-    SDL_Rect where = Scaled(cells, viewport);
+    const SDL_Rect scaled = Scaled(cells, viewport);
     if (direct) {
       DrawScaled(screen, colours, target, viewport, cells);
     } else {
+      SDL_Rect where = scaled;  // the blit may clip it
       SDL_BlitScaled(frame_.get(), &cells, target, &where);
     }
-    updates.push_back(Scaled(cells, viewport));
+    updates.push_back(scaled);
   }
   SDL_UpdateWindowSurfaceRects(window_.get(), updates.data(), static_cast<int>(updates.size()));
 }

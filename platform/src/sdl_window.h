@@ -48,7 +48,6 @@ class SdlWindow final : public Window {
 
   // The rectangles of screen pixels whose 8x8 cells differ from the last frame.
   std::vector<SDL_Rect> ChangedCells(const Screen& screen) const;
-  void PresentWhole(SDL_Surface* target, const Viewport& viewport);
 
   // Declared first so it is torn down last.
   std::optional<SdlSubsystem> video_;
