@@ -9,13 +9,6 @@
 namespace karvel_test {
 namespace {
 
-void startPicture(int colours) {
-  karvel::resetState();
-  ASSERT_TRUE(karvel::reserveBuffers());
-  karvel::numColours = std::uint16_t(colours);
-  karvel::bytesPerChar = colours == 16 ? 32 : 64;
-}
-
 void setPixel(int x, int y, std::uint8_t index) {
   karvel::displayImage[y * 256 + x] = index;
 }

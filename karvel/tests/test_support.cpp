@@ -213,6 +213,14 @@ Decoded decodeGif(const Bytes& gif) {
   return decoded;
 }
 
+void startPicture(int colours, bool flips) {
+  karvel::resetState();
+  ASSERT_TRUE(karvel::reserveBuffers());
+  karvel::numColours = std::uint16_t(colours);
+  karvel::bytesPerChar = colours == 16 ? 32 : 64;
+  karvel::flipOptimise = flips ? 1 : 0;
+}
+
 KarvelRun runKarvel(const std::vector<std::string>& options, const std::string& answers) {
   std::vector<std::string> words = {"karvel"};
   words.insert(words.end(), options.begin(), options.end());

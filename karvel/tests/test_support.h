@@ -94,6 +94,10 @@ struct Decoded {
 // The header reader and the decoder over the bytes of a GIF file.
 Decoded decodeGif(const Bytes& gif);
 
+// A fresh start with the buffers reserved, as after the header of a picture
+// of `colours` colours, mirror matching on or off.
+void startPicture(int colours, bool flips = true);
+
 struct KarvelRun {
   int status = 0;
   std::string transcript;

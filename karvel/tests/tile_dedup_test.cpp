@@ -13,14 +13,6 @@ namespace {
 
 using Pattern = std::array<std::uint8_t, 64>;
 
-void startPicture(int colours, bool flips) {
-  karvel::resetState();
-  ASSERT_TRUE(karvel::reserveBuffers());
-  karvel::numColours = std::uint16_t(colours);
-  karvel::bytesPerChar = colours == 16 ? 32 : 64;
-  karvel::flipOptimise = flips ? 1 : 0;
-}
-
 // Pattern p drawn into tile n, mirrored top-to-bottom and/or left-to-right.
 void drawTile(int n, const Pattern& p, bool topToBottom, bool leftToRight) {
   for (int y = 0; y < 8; ++y) {
