@@ -194,10 +194,6 @@ Terminal::~Terminal() {
   RestoreMode();
 }
 
-void Terminal::Restore() {
-  RestoreMode();
-}
-
 bool Terminal::Poll(int timeout_ms) {
   if (!input_is_terminal_) {
     return true;

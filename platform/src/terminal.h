@@ -1,5 +1,6 @@
 // Keys from the terminal in text mode: raw mode (no echo, no line editing)
-// while the program runs, always put back, whatever way the program ends.
+// while the program runs, always put back, whatever way the program ends
+// (an exit handler and the usual stop signals restore it).
 #pragma once
 
 #include <deque>
@@ -25,9 +26,6 @@ class Terminal {
   // terminal on standard input every key test finds Enter ready.
   bool Poll(int timeout_ms);
   std::string TakeKey();
-
-  // Puts the terminal mode back now (before std::exit, for example).
-  static void Restore();
 
  private:
   void ReadAvailable();

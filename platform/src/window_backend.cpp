@@ -137,7 +137,6 @@ class WindowBackend final : public Backend {
                    "cannot open a window: %s\n"
                    "hint: without a display, run scripted: set %s_INPUT to an input script\n",
                    error.c_str(), options_.program.c_str());
-      Terminal::Restore();
       std::exit(1);
     }
     pointer_ = window_->Pointer();
@@ -263,7 +262,6 @@ class WindowBackend final : public Backend {
     if (!options_.close_message.empty()) {
       std::fprintf(stderr, "%s\n", options_.close_message.c_str());
     }
-    Terminal::Restore();
     std::exit(options_.close_status);
   }
 
