@@ -34,9 +34,6 @@ class MachineAdapter final : public PcAdapter {
   void Print(std::string_view text) override { machine_.Print(text); }
   void PrintLine(std::string_view text) override { machine_.PrintLine(text); }
   void SetTextCursor(int row, int column) override { machine_.SetTextCursor(row, column); }
-  void SetCursorShape(int start_line, int end_line) override {
-    machine_.SetCursorShape(start_line, end_line);
-  }
   bool ConsoleIsTerminal() const override { return machine_.ConsoleIsTerminal(); }
 
   void SetGraphicsMode() override { machine_.SetGraphicsMode(); }

@@ -23,7 +23,6 @@ class PcAdapter {
   virtual void Print(std::string_view text) = 0;      // without a line break
   virtual void PrintLine(std::string_view text) = 0;  // with a line break
   virtual void SetTextCursor(int row, int column) = 0;
-  virtual void SetCursorShape(int start_line, int end_line) = 0;
   // Whether the console output is a terminal, where the cursor can be placed.
   virtual bool ConsoleIsTerminal() const = 0;
 

@@ -21,7 +21,6 @@ class FakePc final : public PcAdapter {
   void SetTextCursor(int row, int column) override {
     console += "<at " + std::to_string(row) + "," + std::to_string(column) + ">";
   }
-  void SetCursorShape(int, int) override {}
   bool ConsoleIsTerminal() const override { return terminal; }
 
   void SetGraphicsMode() override {

@@ -17,7 +17,6 @@ class RecordingPc final : public PcAdapter {
   void Print(std::string_view) override {}
   void PrintLine(std::string_view) override {}
   void SetTextCursor(int, int) override {}
-  void SetCursorShape(int, int) override {}
   bool ConsoleIsTerminal() const override { return false; }
   void SetGraphicsMode() override { screen.Clear(); }
   pc::Screen& Display() override { return screen; }
