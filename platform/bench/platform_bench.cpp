@@ -120,13 +120,16 @@ BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // (arg 2).
 void BM_HeadlessInputPoint(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
-  pc::Screen screen;
   const std::size_t count = mode == 0 ? 1 : 1'000'000;
   std::string script = mode == 2 ? "type " : "";
   for (std::size_t i = 0; i < count; ++i) {
     script += mode == 0 ? "wait 1000000000\n" : mode == 1 ? "key a\n" : "a";
   }
-  auto player = std::make_unique<pc::detail::ScriptPlayer>(script, screen, [] {});
+  const auto play = [&script] {
+    return std::make_unique<pc::detail::ScriptPlayer>(
+        pc::detail::TextSource(script), [] {}, [](const pc::detail::ScriptEvent&) {});
+  };
+  auto player = play();
   std::size_t used = 0;
   for (auto _ : state) {
     if (mode == 0) {
@@ -135,7 +138,7 @@ void BM_HeadlessInputPoint(benchmark::State& state) {
     }
     if (used++ == count) {
       state.PauseTiming();
-      player = std::make_unique<pc::detail::ScriptPlayer>(script, screen, [] {});
+      player = play();
       used = 1;
       state.ResumeTiming();
     }

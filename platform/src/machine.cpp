@@ -2,8 +2,10 @@
 // the backend chosen at start-up.
 #include "pc/machine.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "backend.h"
 #include "console.h"
@@ -28,16 +30,27 @@ detail::Console& TheConsole() {
   std::exit(2);
 }
 
-std::unique_ptr<Backend> ScriptBackendFor(const char* file) {
-  std::string error;
-  std::optional<std::string> text = dos::ReadText(file, &error);
-  if (!text) {
-    ScriptFailure(std::string("cannot read input script ") + file + ": " + error);
+// The script is read twice, a piece at a time: checked whole, then played
+// from its start.
+std::unique_ptr<Backend> ScriptBackendFor(const char* name) {
+  dos::InputFile file(name);
+  const auto unreadable = [&](const std::string& reason) {
+    ScriptFailure(std::string("cannot read input script ") + name + ": " + reason);
+  };
+  if (!file.IsOpen()) {
+    unreadable(file.Error());
   }
-  if (const std::optional<detail::ScriptError> bad = detail::CheckScript(*text)) {
-    ScriptFailure(std::string(file) + ":" + std::to_string(bad->line) + ": " + bad->message);
+  const std::optional<detail::ScriptError> bad = detail::CheckScript(detail::FileSource(file));
+  if (file.Failed()) {
+    unreadable(std::strerror(EIO));
   }
-  return std::make_unique<detail::ScriptBackend>(std::move(*text));
+  if (!file.Seek(0, SEEK_SET)) {
+    unreadable(std::strerror(errno));  // a pipe, say: it cannot be read twice
+  }
+  if (bad) {
+    ScriptFailure(detail::ScriptErrorText(name, *bad));
+  }
+  return std::make_unique<detail::ScriptBackend>(name, std::move(file));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Parses input scripts a line at a time.
 #include "script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -128,7 +130,7 @@ class LineParser {
     } else if (word == "shot" || word == "dump") {
       ParseFile(Trim(rest), word == "shot" ? ScriptEvent::Kind::Shot : ScriptEvent::Kind::Dump);
     } else {
-      Fail("unknown event \"" + std::string(word) + "\"");
+      Fail("unknown event " + QuotedForMessage(word));
     }
   }
 
@@ -146,7 +148,7 @@ class LineParser {
     }
     std::optional<std::string> key = ParseKeyName(argument);
     if (!key) {
-      return Fail("unknown key name \"" + std::string(argument) + "\"");
+      return Fail("unknown key name " + QuotedForMessage(argument));
     }
     Event(ScriptEvent::Kind::Key).text = std::move(*key);
   }
@@ -215,19 +217,71 @@ std::string_view TrimStart(std::string_view line) {
   return start == std::string_view::npos ? std::string_view() : line.substr(start);
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kChunkSize = 65536;
+constexpr std::size_t kMaxQuoted = 60;
+
 }  // namespace
+
+ScriptSource TextSource(std::string_view text) {
+  return [text](std::span<char> out) mutable {
+    const std::size_t count = std::min(out.size(), text.size());
+    std::copy_n(text.data(), count, out.data());
+    text.remove_prefix(count);
+    return count;
+  };
+}
+
+bool ScriptReader::FillChunk() {
+  chunk_.resize(kChunkSize);
+  const std::size_t got = ended_ ? 0 : source_(chunk_);
+  chunk_.resize(got);
+  chunk_position_ = 0;
+  ended_ = got == 0;
+  return got > 0;
+}
+
+bool ScriptReader::ReadLine() {
+  if (chunk_position_ == chunk_.size() && !FillChunk()) {
+    return false;
+  }
+  if (line_ == INT_MAX) {
+    error_ = ScriptError{line_, "script longer than " + std::to_string(INT_MAX) + " lines"};
+    return false;
+  }
+  ++line_;
+  line_text_.clear();
+  for (;;) {
+    const std::string_view rest = std::string_view(chunk_).substr(chunk_position_);
+    const std::size_t end = rest.find('\n');
+    // One byte more than the limit may be a CR before the line end.
+    if (line_text_.size() + std::min(end, rest.size()) > kMaxScriptLine + 1) {
+      break;
+    }
+    line_text_ += rest.substr(0, end);
+    chunk_position_ += end == std::string_view::npos ? rest.size() : end + 1;
+    if (end != std::string_view::npos || !FillChunk()) {
+      if (!line_text_.empty() && line_text_.back() == '\r') {
+        line_text_.pop_back();
+      }
+      if (line_text_.size() <= kMaxScriptLine) {
+        return true;
+      }
+      break;
+    }
+  }
+  error_ = ScriptError{line_, "line longer than " + std::to_string(kMaxScriptLine) + " characters"};
+  return false;
+}
 
 std::optional<ScriptEvent> ScriptReader::Next() {
   while (typing_.empty()) {
-    if (rest_.empty()) {
+    if (error_ || !ReadLine()) {
       return std::nullopt;
     }
-    ++line_;
-    const std::size_t end = rest_.find('\n');
-    std::string_view line = rest_.substr(0, end);
-    rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') {
-      line.remove_suffix(1);
+    std::string_view line = line_text_;
+    if (line_ == 1 && line.starts_with(kByteOrderMark)) {
+      line.remove_prefix(kByteOrderMark.size());
     }
     line = TrimStart(line);
     if (line.empty() || line.front() == '#') {
@@ -237,8 +291,7 @@ std::optional<ScriptEvent> ScriptReader::Next() {
     parser.Parse(line);
     if (parser.error) {
       error_ = std::move(parser.error);
-      rest_ = {};
-      return std::nullopt;
+      continue;
     }
     if (parser.event) {
       return std::move(parser.event);
@@ -252,11 +305,37 @@ std::optional<ScriptEvent> ScriptReader::Next() {
   return key;
 }
 
-std::optional<ScriptError> CheckScript(std::string_view text) {
-  ScriptReader reader(text);
+std::optional<ScriptError> CheckScript(ScriptSource source) {
+  ScriptReader reader(std::move(source));
   while (reader.Next()) {
   }
   return reader.Error();
+}
+
+std::optional<ScriptError> CheckScript(std::string_view text) {
+  return CheckScript(TextSource(text));
+}
+
+std::string QuotedForMessage(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string quoted = "\"";
+  for (const char c : text.substr(0, kMaxQuoted)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      quoted += c;
+    } else {
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    }
+  }
+  if (text.size() > kMaxQuoted) {
+    quoted += "...";
+  }
+  return quoted + "\"";
 }
 
 }  // namespace pc::detail

@@ -1,13 +1,16 @@
 #include "script_backend.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace pc::detail {
 
-ScriptPlayer::ScriptPlayer(std::string text, Screen& screen, std::function<void()> on_end)
-    : text_(std::move(text)), reader_(text_), screen_(screen), on_end_(std::move(on_end)) {}
+ScriptPlayer::ScriptPlayer(ScriptSource source, std::function<void()> on_end,
+                           std::function<void(const ScriptEvent&)> on_save)
+    : reader_(std::move(source)), on_end_(std::move(on_end)), on_save_(std::move(on_save)) {}
 
 std::string ScriptPlayer::ReadKeyNoWait() {
   if (!key_) {
@@ -73,12 +76,45 @@ void ScriptPlayer::Apply(const ScriptEvent& event) {
       break;
     case ScriptEvent::Kind::Shot:
     case ScriptEvent::Kind::Dump:
-      Save(event);
+      on_save_(event);
       break;
   }
 }
 
-void ScriptPlayer::Save(const ScriptEvent& event) {
+ScriptSource FileSource(pc::dos::InputFile& file) {
+  return [&file](std::span<char> out) {
+    return file.Read(std::span(reinterpret_cast<std::uint8_t*>(out.data()), out.size()));
+  };
+}
+
+std::string ScriptErrorText(std::string_view name, const ScriptError& error) {
+  return std::string(name) + ":" + std::to_string(error.line) + ": " + error.message;
+}
+
+ScriptBackend::ScriptBackend(std::string name, pc::dos::InputFile file)
+    : name_(std::move(name)),
+      file_(std::move(file)),
+      player_(
+          FileSource(file_), [this] { End(); }, [this](const ScriptEvent& event) { Save(event); }) {
+}
+
+// The script used up: "input script ended", status 3. A script that changed
+// after it was checked, or could not be read, stops as a failed check does.
+void ScriptBackend::End() {
+  std::fflush(stdout);
+  if (file_.Failed()) {
+    std::fprintf(stderr, "cannot read input script %s: %s\n", name_.c_str(), std::strerror(EIO));
+    std::exit(2);
+  }
+  if (player_.Error()) {
+    std::fprintf(stderr, "%s\n", ScriptErrorText(name_, *player_.Error()).c_str());
+    std::exit(2);
+  }
+  std::fputs("input script ended\n", stderr);
+  std::exit(3);
+}
+
+void ScriptBackend::Save(const ScriptEvent& event) {
   std::string error;
   const bool saved = event.kind == ScriptEvent::Kind::Shot ? screen_.SavePng(event.text, &error)
                                                            : screen_.SaveDump(event.text, &error);
@@ -87,12 +123,5 @@ void ScriptPlayer::Save(const ScriptEvent& event) {
     std::exit(1);
   }
 }
-
-ScriptBackend::ScriptBackend(std::string text)
-    : player_(std::move(text), screen_, [] {
-        std::fflush(stdout);
-        std::fputs("input script ended\n", stderr);
-        std::exit(3);
-      }) {}
 
 }  // namespace pc::detail

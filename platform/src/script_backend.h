@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend.h"
+#include "pc/dos_file.h"
 #include "script.h"
 
 namespace pc::detail {
@@ -16,37 +17,45 @@ namespace pc::detail {
 // input points see nothing; a blocking read applies lines until it has a key.
 class ScriptPlayer {
  public:
-  // `text` is a whole script that CheckScript passed; the player keeps it
-  // and reads its lines as they are needed. `on_end` runs at an input point
-  // after the last line; in a run it ends the program. When it returns, the
-  // input point finds no key.
-  ScriptPlayer(std::string text, Screen& screen, std::function<void()> on_end);
-  ScriptPlayer(const ScriptPlayer&) = delete;  // the reader points into text_
-  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+  // `source` gives a script that CheckScript passed; its lines are read as
+  // they are needed. `on_end` runs at an input point after the last line (or
+  // a malformed one, which Error() then describes); in a run it ends the
+  // program. When it returns, the input point finds no key. `on_save` runs
+  // for a `shot` or `dump` line.
+  ScriptPlayer(ScriptSource source, std::function<void()> on_end,
+               std::function<void(const ScriptEvent&)> on_save);
 
   std::string ReadKeyNoWait();
   std::string ReadKey();
   bool KeyPressed();
 
   const MouseState& Mouse() const { return mouse_; }
+  const std::optional<ScriptError>& Error() const { return reader_.Error(); }
 
  private:
   void ApplyNext();
   void Apply(const ScriptEvent& event);
-  void Save(const ScriptEvent& event);
 
-  std::string text_;
   ScriptReader reader_;
   long waiting_ = 0;  // input points still to pass without an event
   std::optional<std::string> key_;
   MouseState mouse_;
-  Screen& screen_;
   std::function<void()> on_end_;
+  std::function<void(const ScriptEvent&)> on_save_;
 };
+
+// A source over an open file; a read error ends it early, which the
+// file's Failed() then tells.
+ScriptSource FileSource(pc::dos::InputFile& file);
+
+// The message for a malformed line of the script `name`: "NAME:LINE: reason".
+std::string ScriptErrorText(std::string_view name, const ScriptError& error);
 
 class ScriptBackend final : public Backend {
  public:
-  explicit ScriptBackend(std::string text);
+  // Plays the script `name`, open in `file` at its start, which CheckScript
+  // passed.
+  ScriptBackend(std::string name, pc::dos::InputFile file);
 
   bool Scripted() const override { return true; }
   void EnterGraphicsMode() override { graphics_mode_ = true; }
@@ -59,6 +68,11 @@ class ScriptBackend final : public Backend {
   std::uint64_t Milliseconds() const override { return frames_ * 1000 / 70; }
 
  private:
+  [[noreturn]] void End();
+  void Save(const ScriptEvent& event);
+
+  std::string name_;
+  pc::dos::InputFile file_;
   ScriptPlayer player_;
   std::uint64_t frames_ = 0;
 };

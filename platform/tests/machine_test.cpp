@@ -64,6 +64,12 @@ TEST(ScriptedMachine, KeysMouseAndTimeComeFromTheScript) {
   EXPECT_EQ(machine.Milliseconds(), 1000u);
 }
 
+TEST(ScriptedMachine, AByteOrderMarkStartsTheScript) {
+  UseScript("\xEF\xBB\xBFkey a\n");
+  Machine machine(kOptions);
+  EXPECT_EQ(machine.ReadKey(), "a");
+}
+
 TEST(ScriptedMachine, GraphicsModeClearsTheScreenWithTheVgaPalette) {
   UseScript("key a\n");
   Machine machine(kOptions);
@@ -88,6 +94,12 @@ TEST(ScriptedMachineDeathTest, AUsedUpScriptEndsTheRunWithStatus3) {
 TEST(ScriptedMachineDeathTest, AMalformedLineStopsTheRunBeforeItStarts) {
   UseScript("key a\n\nkey Foo\nkey b\n");
   EXPECT_EXIT(Machine{kOptions}, testing::ExitedWithCode(2), ":3: unknown key name \"Foo\"\n$");
+  UseScript("key a\n" + std::string(100'000, 'x') + "\n");
+  EXPECT_EXIT(Machine{kOptions}, testing::ExitedWithCode(2),
+              ":2: line longer than 65536 characters\n$");
+  UseScript("key a\nkey \x1b[2J\n");
+  EXPECT_EXIT(Machine{kOptions}, testing::ExitedWithCode(2),
+              ":2: unknown key name \"\\\\x1B\\[2J\"\n$");
   setenv("PLATFORMTEST_INPUT", "/nonexistent/script.txt", 1);
   EXPECT_EXIT(Machine{kOptions}, testing::ExitedWithCode(2),
               "cannot read input script /nonexistent/script.txt");

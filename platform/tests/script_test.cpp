@@ -2,11 +2,14 @@
 // played at the program's input points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc_test/file_fixtures.h"
 #include "script.h"
 #include "script_backend.h"
 
@@ -153,19 +156,126 @@ TEST(ScriptParser, CheckingReadsEveryLineToTheEnd) {
   EXPECT_EQ(error->line, 1003);
 }
 
+TEST(ScriptParser, AByteOrderMarkIsSkippedAtTheStartOnly) {
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    std::string text;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Case> cases = {
+      {bom + "key a\n", {"a"}},
+      {bom + "# comment\nkey b", {"b"}},
+      {bom + "\r\nkey c\n", {"c"}},
+      {bom + "  type xy", {"x", "y"}},
+      {bom, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Keys(c.text), c.keys) << c.text;
+  }
+  const std::optional<ScriptError> error = CheckScript("key a\n" + bom + "key b\n");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 2);
+  EXPECT_EQ(error->message, R"(unknown event "\xEF\xBB\xBFkey")");
+}
+
+TEST(ScriptParser, MalformedLineMessagesQuoteAShortEscapedPart) {
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  const std::string sixty(60, 'x');
+  const std::vector<Case> cases = {
+      {"press a", R"(unknown event "press")"},
+      {sixty, "unknown event \"" + sixty + "\""},
+      {sixty + "y", "unknown event \"" + sixty + "...\""},
+      {std::string(60'000, 'z') + " a", "unknown event \"" + std::string(60, 'z') + "...\""},
+      {"key \x1b[2J\x7f", R"(unknown key name "\x1B[2J\x7F")"},
+      {"\abell", R"(unknown event "\x07bell")"},
+      {"\xC3\xA9t\xC3\xA9", R"(unknown event "\xC3\xA9t\xC3\xA9")"},
+      {R"(a"b\c)", R"(unknown event "a\"b\\c")"},
+      {std::string("nul\0", 4), R"(unknown event "nul\x00")"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ScriptError> error = CheckScript("key a\n\n" + c.line + "\nkey b\n");
+    ASSERT_TRUE(error) << c.line;
+    EXPECT_EQ(error->line, 3) << c.message;
+    EXPECT_EQ(error->message, c.message);
+  }
+}
+
+// A source that gives `text` in pieces of at most `piece` bytes.
+ScriptSource PieceSource(const std::string& text, std::size_t piece) {
+  return [&text, piece, at = std::size_t{0}](std::span<char> out) mutable {
+    const std::size_t count = std::min({piece, out.size(), text.size() - at});
+    std::copy_n(text.data() + at, count, out.data());
+    at += count;
+    return count;
+  };
+}
+
+TEST(ScriptParser, LinesAreReadWholeWhateverPiecesTheSourceGives) {
+  const std::string longest = "type " + std::string(kMaxScriptLine - 5, 'q');
+  std::string text;
+  for (int i = 0; i < 20'000; ++i) {
+    text += i % 2 ? "key a\n" : "wait 1\r\n";
+  }
+  text += longest + "\r\n" + longest + "\nkey z";
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, kMaxScriptLine}) {
+    ScriptReader reader(PieceSource(text, piece));
+    std::size_t events = 0;
+    std::optional<ScriptEvent> last;
+    while (std::optional<ScriptEvent> event = reader.Next()) {
+      ++events;
+      last = std::move(event);
+    }
+    EXPECT_FALSE(reader.Error()) << piece << ": " << reader.Error()->message;
+    EXPECT_EQ(events, 20'000 + 2 * (kMaxScriptLine - 5) + 1) << piece;
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text, "z");
+    EXPECT_EQ(last->line, 20'003);
+  }
+}
+
+TEST(ScriptParser, ALineTooLongToCheckIsAnErrorAtItsNumber) {
+  const std::string message = "line longer than 65536 characters";
+  const std::vector<std::string> cases = {
+      "type " + std::string(kMaxScriptLine - 4, 'q'),
+      "type " + std::string(kMaxScriptLine - 4, 'q') + "\r",
+      "# " + std::string(10 * kMaxScriptLine, '#'),
+  };
+  for (const std::string& line : cases) {
+    const std::optional<ScriptError> error = CheckScript("key a\n" + line + "\nkey b\n");
+    ASSERT_TRUE(error) << line.size();
+    EXPECT_EQ(error->line, 2);
+    EXPECT_EQ(error->message, message);
+  }
+  // A source without end: checking stops at the limit instead of holding it.
+  const std::optional<ScriptError> endless = CheckScript([](std::span<char> out) {
+    std::fill(out.begin(), out.end(), 'w');
+    return out.size();
+  });
+  ASSERT_TRUE(endless);
+  EXPECT_EQ(endless->line, 1);
+  EXPECT_EQ(endless->message, message);
+}
+
 // Plays a script the way a program's input points meet it.
 class PlayerTest : public ::testing::Test {
  protected:
   void Load(const std::string& text) {
-    const std::optional<ScriptError> error = CheckScript(text);
+    text_ = text;
+    const std::optional<ScriptError> error = CheckScript(text_);
     ASSERT_FALSE(error) << error->message;
-    player_.emplace(text, screen_, [this] { ++ends_; });
+    player_.emplace(
+        TextSource(text_), [this] { ++ends_; },
+        [this](const ScriptEvent& event) { saves_.push_back(event.text); });
   }
   ScriptPlayer& Player() { return *player_; }
 
-  Screen screen_;
+  std::string text_;
   std::optional<ScriptPlayer> player_;
   int ends_ = 0;
+  std::vector<std::string> saves_;  // the files of the shot and dump lines played
 };
 
 TEST_F(PlayerTest, EachIdleInputPointAppliesOneLine) {
@@ -237,18 +347,26 @@ TEST_F(PlayerTest, BlockingReadAppliesLinesUntilItHasAKey) {
   EXPECT_EQ(ends_, 1);
 }
 
-TEST_F(PlayerTest, ShotAndDumpSaveTheScreenAtTheirInputPoint) {
-  const std::filesystem::path folder = testing::TempDir();
-  const std::string shot = (folder / "player_shot.png").string();
-  const std::string dump = (folder / "player_dump.bin").string();
-  std::filesystem::remove(shot);
-  std::filesystem::remove(dump);
-  Load("shot " + shot + "\ndump " + dump + "\n");
+TEST_F(PlayerTest, ShotAndDumpSaveAtTheirInputPoint) {
+  Load("shot out.png\ndump out.bin\nkey a\n");
   Player().ReadKeyNoWait();
-  EXPECT_TRUE(std::filesystem::exists(shot));
-  EXPECT_FALSE(std::filesystem::exists(dump));
-  Player().ReadKeyNoWait();
-  EXPECT_EQ(std::filesystem::file_size(dump), 64000u + 768u);
+  EXPECT_EQ(saves_, std::vector<std::string>{"out.png"});
+  EXPECT_EQ(Player().ReadKey(), "a");
+  EXPECT_EQ(saves_, (std::vector<std::string>{"out.png", "out.bin"}));
+}
+
+TEST(ScriptBackend, ShotAndDumpWriteTheScreen) {
+  const pc::test::TempFolder folder("script-backend");
+  const std::string script = folder / "run.script";
+  std::ofstream(script) << "shot " << folder / "shot.png"
+                        << "\ndump " << folder / "dump.bin"
+                        << "\n";
+  ScriptBackend backend(script, pc::dos::InputFile(script));
+  backend.ReadKeyNoWait();
+  EXPECT_TRUE(std::filesystem::exists(folder / "shot.png"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "dump.bin"));
+  backend.ReadKeyNoWait();
+  EXPECT_EQ(std::filesystem::file_size(folder / "dump.bin"), 64000u + 768u);
 }
 
 }  // namespace
