@@ -54,6 +54,22 @@ std::uint64_t load_bytes(const std::uint8_t* bytes) {
   return value;
 }
 
+// Everything a decode leaves behind, back to a fresh start: the outcome of
+// a damaged stream must not depend on the picture decoded before it.
+void reset_decoder_state() {
+  prefix_code.fill(0);
+  suffix_pixel.fill(0);
+  pixel_stack.fill(0);
+  block_buffer.fill(0);
+  block_left = 0;
+  block_position = 0;
+  data_ended = false;
+  clear_code = end_code = first_slot = next_slot = 0;
+  code_width = code_limit = 0;
+  bit_buffer = 0;
+  bits_left = 0;
+}
+
 void reset_codes(std::uint16_t root_size) {
   code_width = static_cast<std::uint16_t>(root_size + 1);
   code_limit = static_cast<std::uint16_t>(1 << code_width);
@@ -111,6 +127,7 @@ void reset_codes(std::uint16_t root_size) {
 }  // namespace
 
 std::int16_t decoder(std::uint16_t line_width) {
+  reset_decoder_state();
   const auto root_size = static_cast<std::uint16_t>(get_byte());
   if (root_size < 2 || root_size > 9) {
     return -20;

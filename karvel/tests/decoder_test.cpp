@@ -278,6 +278,24 @@ TEST(CraftedStream, MinimumCodeSizeOutOfRange) {
   }
 }
 
+TEST(DamagedData, ADecodeDoesNotDependOnThePictureBeforeIt) {
+  // Root size 8: clear 256, end 257, first slot 258, 9-bit codes. Code 300
+  // comes long before slot 300 exists and becomes the prefix of slot 259,
+  // so code 259 reads slot 300, which this decode never filled.
+  const Stream damaged{8, {{256, 9}, {0, 9}, {300, 9}, {258, 9}, {259, 9}, {257, 9}}, 16, 1};
+  const Decoded fresh = decodeStream(damaged);
+  // Fills slots 258 .. 357 with strings of pixel 7.
+  Stream before{8, {{256, 9}}, 256, 256};
+  for (int i = 0; i < 100; ++i) {
+    before.codes.emplace_back(7, 9);
+  }
+  before.codes.emplace_back(257, 9);
+  decodeStream(before);
+  const Decoded after = decodeStream(damaged);
+  EXPECT_EQ(firstPixels(after, 16, 16), firstPixels(fresh, 16, 16));
+  EXPECT_EQ(after.decoderStatus, fresh.decoderStatus);
+}
+
 TEST(DamagedData, ChainThatWouldOverflowThePixelStackStopsDecoding) {
   // Code 7 arrives before it is defined, then slot 7 is defined with prefix
   // 7: a chain without end once code 7 is sent again.
