@@ -25,8 +25,8 @@ struct Events {
 };
 
 // The described decoder: one byte taken at a time into current_byte, one
-// pixel emitted at a time. Its table, like the real one's, keeps what
-// earlier streams left in it.
+// pixel emitted at a time. Its table, like the real one's, starts each
+// stream cleared.
 class PlainDecoder {
  public:
   struct Result {
@@ -36,6 +36,8 @@ class PlainDecoder {
   };
 
   Result run(const Bytes& data, int width, int height, int left, Events& events) {
+    prefix_code.fill(0);
+    suffix_pixel.fill(0);
     data_ = &data;
     at_ = 0;
     past_end_ = false;
