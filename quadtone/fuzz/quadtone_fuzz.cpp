@@ -34,18 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (CheckPcxFile(file, &layout) != ReadStatus::ReadOk) {
     return 0;
   }
-  static quadtone::testing::FakePc pc;
-  static auto record = std::make_unique<RunRecord>();
-  *record = RunRecord{};
-  pc.SetGraphicsMode();
-  const Canvas canvas = pc.Canvas();
+  // A fresh PC and run record for each input: nothing carries over.
+  const auto pc = std::make_unique<quadtone::testing::FakePc>();
+  const auto record = std::make_unique<RunRecord>();
+  pc->SetGraphicsMode();
+  const Canvas canvas = pc->Canvas();
   DecodePcxData(file, layout.line_length, canvas);
   ReadPcxPalette(file, record->Palette);
 
   record->Selection = SteeredSelection(file);
   MoveRegionToCorner(record->Selection, canvas);
   SetGridSize(*record);
-  ConvertToGrey(*record, pc);
+  ConvertToGrey(*record, *pc);
   ApplyDitherKey(file[18] % 3 == 0 ? "D" : file[18] % 3 == 1 ? "X" : "", canvas);
   for (std::size_t i = 20; i < 64; ++i) {
     ApplyTuningKey(std::string(1, static_cast<char>('0' + file[i] % 8)), record->ShadeRanges);
