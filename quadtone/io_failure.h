@@ -1,14 +1,16 @@
 // An unexpected failure to read or write a file: it ends the run with its
-// message (which names the file and the reason) and a non-zero status.
+// message, "NAME: reason" with the file as typed, and a non-zero status.
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace quadtone {
 
 class IoFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  IoFailure(const std::string& file, const std::string& reason)
+      : std::runtime_error(file + ": " + reason) {}
 };
 
 }  // namespace quadtone

@@ -119,10 +119,10 @@ std::string FileContents(const RunRecord& record, const FileKind& kind, const st
   return out;
 }
 
-// A failed write or commit ends the run, naming the file.
-void Check(bool ok, const pc::dos::SafeWriter& writer, const std::string& shown_name) {
+// A failed write or commit ends the run, naming the file as typed.
+void Check(bool ok, const pc::dos::SafeWriter& writer, const std::string& file) {
   if (!ok) {
-    throw IoFailure("cannot write " + shown_name + ": " + writer.Error());
+    throw IoFailure(file, "cannot write: " + writer.Error());
   }
 }
 
@@ -142,15 +142,15 @@ void WriteOutputFiles(const RunRecord& record) {
   // Both files are complete before either replaces its target, so a map
   // file that cannot be made leaves the old tile file in place too.
   pc::dos::SafeWriter tiles(record.TileFile);
-  Check(tiles.Write(TileFileContents(record)), tiles, record.TileFileName);
+  Check(tiles.Write(TileFileContents(record)), tiles, record.TileFile);
   std::optional<pc::dos::SafeWriter> map;
   if (!record.MapFileName.empty()) {
     map.emplace(record.MapFile);
-    Check(map->Write(MapFileContents(record)), *map, record.MapFileName);
+    Check(map->Write(MapFileContents(record)), *map, record.MapFile);
   }
-  Check(tiles.Commit(), tiles, record.TileFileName);
+  Check(tiles.Commit(), tiles, record.TileFile);
   if (map) {
-    Check(map->Commit(), *map, record.MapFileName);
+    Check(map->Commit(), *map, record.MapFile);
   }
 }
 

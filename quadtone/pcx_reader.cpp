@@ -100,7 +100,7 @@ ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc) {
   std::string error;
   const auto file = pc::dos::ReadAll(record.SourceFile, &error);
   if (!file) {
-    throw IoFailure("cannot read " + record.SourceName + ": " + error);
+    throw IoFailure(record.SourceFile, "cannot read: " + error);
   }
   PcxLayout layout;
   const ReadStatus status = CheckPcxFile(*file, &layout);

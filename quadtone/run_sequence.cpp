@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "diagnostics.h"
 #include "game_boy_tiles.h"
 #include "io_failure.h"
 #include "output_writers.h"
@@ -59,7 +60,7 @@ std::string FileLine(std::string_view label, const std::string& file,
                      const std::string& shown_name) {
   const auto size = pc::dos::Size(file);
   if (!size) {
-    throw IoFailure("cannot measure " + shown_name);
+    throw IoFailure(file, "cannot measure its size");
   }
   return std::string(label) + shown_name + " (" + std::to_string(*size) + " bytes)";
 }
@@ -81,13 +82,15 @@ void PrintReport(const RunRecord& record, PcAdapter& pc) {
                std::to_string(optimised) + " tiles optimized)");
 }
 
-void Convert(RunRecord& record, PcAdapter& pc) {
+// False when the run ended with an error message.
+bool Convert(RunRecord& record, PcAdapter& pc) {
   record.PictureBuffer.assign(kCanvasSize, 0);
   const ReadStatus status = ReadPcx(record, pc);
   record.ErrorStatus = static_cast<std::uint8_t>(status);
   if (status != ReadStatus::ReadOk) {
     PrintError(pc, record.SourceName + std::string(ReadStatusMessage(status)));
-    return;
+    ReportRejectedPicture(status, record.SourceFile);
+    return false;
   }
   ShowPicture(record, pc);
   SelectRegion(record, pc);
@@ -100,12 +103,15 @@ void Convert(RunRecord& record, PcAdapter& pc) {
   if (record.MapColumns * record.MapRows > kMaxGridTiles) {
     pc.SetTextMode();
     PrintError(pc, "Too many tiles (>384).");
-    return;
+    ReportTooManyTiles(record);
+    return false;
   }
   BuildTiles(record, pc.Canvas());
   WriteOutputFiles(record);
   pc.SetTextMode();
   PrintReport(record, pc);
+  HintWrappedTileNumbers(record);
+  return true;
 }
 
 }  // namespace
@@ -161,13 +167,16 @@ int RunQuadtone(const std::vector<std::string>& parameters, PcAdapter& pc) {
   // The record holds the tile model; keep it off the stack.
   auto record = std::make_unique<RunRecord>();
   const bool recognised = parameters.empty() || ReadParameters(parameters, *record);
+  bool converted = false;
   if (!recognised) {
     record->ErrorStatus = 1;
+    ReportUnrecognisedParameters(parameters, *record);
   } else if (ParametersAccepted(parameters, *record)) {
-    Convert(*record, pc);
+    converted = Convert(*record, pc);
     record->PictureBuffer = {};
   } else {
     PrintUsage(pc);
+    ReportRejectedParameters(parameters, *record);
   }
   if (record->OutputFormat == OutputFormat::Unrecognised) {
     PrintError(pc, "unknown format.");
@@ -175,7 +184,8 @@ int RunQuadtone(const std::vector<std::string>& parameters, PcAdapter& pc) {
   if (record->ConversionMode == ConversionMode::Unrecognised) {
     PrintError(pc, "unknown mode.");
   }
-  return 0;
+  // Usage text and error messages end the run with status 1.
+  return converted ? 0 : 1;
 }
 
 }  // namespace quadtone

@@ -266,7 +266,9 @@ TEST_F(EndToEndTest, TooManyTilesWritesNothing) {
   const auto script =
       Join({Repeat(3, "key End"), Repeat(3, "key PgDn"), kDefaultScript});  // 23x21 tiles
   const RunResult run = Quadtone(script, "o b pic.pcx tiles.bin map.bin");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quadtone: pic.pcx: region of 23x21 tiles (483 tiles); at most 384 are "
+                     "converted\n");
   EXPECT_EQ(run.out,
             "QUADTONE v2.14\n" + std::string(75, '~') + "\nError: Too many tiles (>384).\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "tiles.bin"));
@@ -276,7 +278,7 @@ TEST_F(EndToEndTest, TooManyTilesWritesNothing) {
 TEST_F(EndToEndTest, NamesFindFilesWhateverTheirCase) {
   const RunResult run = Quadtone(kDefaultScript, "n r pic.pcx Out/Tiles.S");
   ASSERT_EQ(run.status, 1);  // no folder Out yet
-  EXPECT_NE(run.err.find("OUT/TILES.S"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.rfind("quadtone: Out/Tiles.S: cannot write: ", 0), 0u) << run.err;
   std::filesystem::create_directory(dir / "out");
   testing::WriteBytes(dir / "out/tiles.s", {1});
   ASSERT_EQ(Quadtone(kDefaultScript, "n r PIC.pcx 'OUT\\TILES.S'").status, 0);
@@ -289,7 +291,7 @@ TEST_F(EndToEndTest, FailedWritesKeepTheOldFiles) {
   testing::WriteBytes(dir / "tiles.bin", {1, 2, 3});
   const RunResult run = Quadtone(kDefaultScript, "n b pic.pcx tiles.bin gone/map.bin");
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("GONE/MAP.BIN"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.rfind("quadtone: gone/map.bin: cannot write: ", 0), 0u) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(File("tiles.bin"), (Bytes{1, 2, 3}));
 }
@@ -300,13 +302,80 @@ TEST_F(EndToEndTest, ScriptEndAndMessagesHaveTheirStatuses) {
   EXPECT_NE(run.err.find("input script ended"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "tiles.bin"));
   run = Quadtone({}, "");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out.rfind("QUADTONE v2.14\n", 0), 0u);
   EXPECT_NE(run.out.find("tilemap.dat is your TilesMap target file (if applicable).\n"),
             std::string::npos);
   run = Quadtone({}, "n b nothing.pcx tiles.bin");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Error: NOTHING.PCX does not exist.\n"), std::string::npos);
+}
+
+// Each failure: exit status 1, the message block on standard output, and on
+// standard error one line naming the file as typed and the reason.
+TEST_F(EndToEndTest, ErrorsGiveStatus1AndOneLineOnStandardError) {
+  std::filesystem::create_directory(dir / "folder");
+  testing::WritePpm(dir / "big.ppm", 330, 10, [](int x, int) { return x % 4; });
+  ASSERT_TRUE(testing::Run("cd " + dir.path().string() +
+                           " && ppmtopcx -8bit big.ppm > big.pcx 2>/dev/null"
+                           " && ppmtopcx -24bit pic.ppm > deep.pcx 2>/dev/null"));
+  const std::string usage = "quadtone: parameters: ";
+  const std::string expected = " given, 4 or 5 expected: m f source.pcx tiles.dat [tilemap.dat] "
+                               "(see quadtone --help)\n";
+  const std::string format = ": unknown format; b (binary), r (RGBDS), t (TASM) or d (GBDK)\n";
+  const std::string mode = ": unknown mode; n (normal) or o (optimise)\n";
+  const std::string twice = ": named twice; the source, tile and map files must differ\n";
+  struct Case {
+    std::string arguments, err;
+  };
+  const Case cases[] = {
+      {"", usage + "0" + expected},
+      {"n b pic.pcx", usage + "3" + expected},
+      {"n b a b c d", usage + "6" + expected},
+      {"n b pic.pcx PIC.PCX", "quadtone: PIC.PCX" + twice},
+      {"n b pic.pcx t.bin Pic.pcx", "quadtone: Pic.pcx" + twice},
+      {"n bin pic.pcx t.bin", "quadtone: bin" + format},
+      {"x b pic.pcx t.bin", "quadtone: x" + mode},
+      {"q z", "quadtone: z" + format + "quadtone: q" + mode},
+      {"n b nothing.pcx t.bin", "quadtone: nothing.pcx: No such file or directory\n"},
+      {"n b folder t.bin", "quadtone: folder: Is a directory\n"},
+      {"n b big.pcx t.bin", "quadtone: big.pcx: 330x10 pixels; at most 320x200 are read\n"},
+      {"n b deep.pcx t.bin",
+       "quadtone: deep.pcx: 8 bits per pixel in 3 planes; only 8 bits in 1 plane are read\n"
+       "quadtone: hint: make an 8-bit PCX with one plane: convert deep.pcx +dither -colors 256 "
+       "-type Palette -set colorspace sRGB PCX:out.pcx\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Quadtone({}, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.out.rfind("QUADTONE v2.14\n", 0), 0u) << c.arguments;
+    EXPECT_EQ(run.err, c.err) << c.arguments;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "t.bin"));
+}
+
+TEST_F(EndToEndTest, AMapOfMoreThan256TilesGetsAHint) {
+  RunResult run = Quadtone(kDefaultScript, "n b pic.pcx tiles.bin map.bin");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "quadtone: hint: map.bin: 360 tiles; map entries hold the tile number modulo 256, for "
+            "tile data that spans both tile blocks of the Game Boy (a region of at most 256 tiles "
+            "avoids it)\n");
+  run = Quadtone(kDefaultScript, "n b pic.pcx tiles.bin");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(EndToEndTest, HelpAndVersionNeedNoInput) {
+  for (const std::string option : {"--help", "--version"}) {
+    const std::string command = "env -u QUADTONE_INPUT -u DISPLAY " + Quote(QUADTONE_BINARY) +
+                                " " + option + " </dev/null > " + dir / "out.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << option;
+    const std::string out = ReadText(dir / "out.txt");
+    EXPECT_EQ(out.rfind(option == "--help" ? "Usage: quadtone MODE FORMAT" : "quadtone 2.14\n", 0),
+              0u)
+        << out;
+  }
 }
 
 }  // namespace

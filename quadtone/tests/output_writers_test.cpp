@@ -183,7 +183,7 @@ TEST(OutputWritersTest, FailedWriteNamesTheFileAndKeepsTheOldOne) {
     WriteOutputFiles(record);
     FAIL() << "no failure";
   } catch (const IoFailure& failure) {
-    EXPECT_EQ(std::string(failure.what()).rfind("cannot write NO SUCH FOLDER/MAP.DAT: ", 0), 0u)
+    EXPECT_EQ(std::string(failure.what()).rfind(record.MapFile + ": cannot write: ", 0), 0u)
         << failure.what();
   }
   // Neither file replaced its target: the old tile file is untouched.

@@ -75,7 +75,7 @@ TEST(RunSequenceTest, ParameterErrorsPrintTheirBlocks) {
   };
   for (const ParameterCase& c : cases) {
     FakePc pc;
-    EXPECT_EQ(RunQuadtone(c.parameters, pc), 0);
+    EXPECT_EQ(RunQuadtone(c.parameters, pc), 1);
     EXPECT_EQ(pc.lines, c.lines) << ::testing::PrintToString(c.parameters);
     EXPECT_EQ(pc.cursor_shape, (std::pair{6, 7}));
     EXPECT_FALSE(pc.graphics);
@@ -186,7 +186,7 @@ TEST_F(RunSequenceFileTest, TooManyTilesWritesNothing) {
   for (const char* key : {"\r", "a", "d", "\r"}) {
     pc.AddKey(key);
   }
-  EXPECT_EQ(RunQuadtone({"n", "b", dir / "pic.pcx", dir / "t.bin", dir / "m.bin"}, pc), 0);
+  EXPECT_EQ(RunQuadtone({"n", "b", dir / "pic.pcx", dir / "t.bin", dir / "m.bin"}, pc), 1);
   EXPECT_EQ(pc.lines, Block({"Error: Too many tiles (>384)."}));
   EXPECT_FALSE(pc.graphics);
   EXPECT_FALSE(std::filesystem::exists(dir / "t.bin"));
@@ -210,7 +210,7 @@ TEST_F(RunSequenceFileTest, RejectedSourcesPrintOneLine) {
   for (const auto& [name, message] : cases) {
     FakePc pc;
     const std::string source = dir / name;
-    EXPECT_EQ(RunQuadtone({"n", "b", source, dir / "t.bin"}, pc), 0);
+    EXPECT_EQ(RunQuadtone({"n", "b", source, dir / "t.bin"}, pc), 1);
     EXPECT_EQ(pc.lines, Block({"Error: " + UpperCase(source) + message}));
     EXPECT_FALSE(pc.graphics);
     EXPECT_EQ(pc.frames, 0);
@@ -225,7 +225,7 @@ TEST_F(RunSequenceFileTest, UnreadableSourceIsAnIoFailure) {
     RunQuadtone({"n", "b", "/proc/self/mem", dir / "t.bin"}, pc);
     FAIL() << "no failure";
   } catch (const IoFailure& failure) {
-    EXPECT_EQ(std::string(failure.what()).rfind("cannot read /PROC/SELF/MEM: ", 0), 0u)
+    EXPECT_EQ(std::string(failure.what()).rfind("/proc/self/mem: cannot read: ", 0), 0u)
         << failure.what();
   }
   EXPECT_TRUE(pc.lines.empty());
