@@ -1,9 +1,6 @@
 #include "diagnostics.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <cstdio>
 
 #include "pc/dos_file.h"
@@ -32,10 +29,6 @@ int Word(const std::vector<std::uint8_t>& header, std::size_t offset) {
 
 std::string PictureProblem(ReadStatus status, const std::string& file) {
   if (status == ReadStatus::NotFound) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(pc::dos::Resolve(file), ignored)) {
-      return std::strerror(EISDIR);
-    }
     return pc::dos::InputFile(file).Error();
   }
   const std::vector<std::uint8_t> header = HeaderOf(file);

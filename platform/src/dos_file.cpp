@@ -181,7 +181,8 @@ std::optional<std::string> ReadText(std::string_view name, std::string* error) {
 InputFile::InputFile(std::string_view name) {
   const std::optional<fs::path> path = Find(name);
   if (!path) {
-    error_ = Reason(ENOENT);
+    const std::optional<fs::path> entry = ResolveFolders(WithSlashes(name), true);
+    error_ = Reason(entry && IsFolder(*entry) ? EISDIR : ENOENT);
     return;
   }
   file_ = std::fopen(path->c_str(), "rb");

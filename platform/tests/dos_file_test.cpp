@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -110,7 +113,9 @@ TEST_F(DosFileTest, ReadingGivesTheWholeFileOrTheReason) {
   EXPECT_EQ(ReadText("none.bin"), std::nullopt);
   std::string error;
   EXPECT_EQ(ReadAll("none.bin", &error), std::nullopt);
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error, std::strerror(ENOENT));
+  std::filesystem::create_directory("Pictures");
+  EXPECT_EQ(InputFile("pictures").Error(), std::strerror(EISDIR)) << "a folder is not missing";
   InputFile file("Data.Bin");
   ASSERT_TRUE(file.IsOpen());
   EXPECT_EQ(file.ReadByte(), 0);
