@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "decoder.h"
+#include "diagnostics.h"
 #include "karvel.h"
 
 namespace karvel {
@@ -20,7 +21,11 @@ constexpr std::uint8_t kTableSizeField = 0x07;
 bool readSignature() {
   std::array<std::uint8_t, kSignature.size()> signature;
   get_block(signature.data(), signature.size());
-  return std::equal(signature.begin(), signature.end(), kSignature.begin());
+  if (std::equal(signature.begin(), signature.end(), kSignature.begin())) {
+    return true;
+  }
+  reportNotGif87a(signature.data());
+  return false;
 }
 
 bool readColourTable() {
@@ -29,6 +34,7 @@ bool readColourTable() {
   blue = reserveBlock(numColours);
   if (!red || !green || !blue) {
     printError("Error: allocating colour table memory\n");
+    reportError(gifFilename, "cannot allocate memory for the colour table");
     return false;
   }
   for (int i = 0; i < numColours; ++i) {
@@ -67,6 +73,7 @@ std::int16_t readHeaderInformation() {
   numColours = static_cast<std::uint16_t>(1 << ((flags & kTableSizeField) + 1));
   if (numColours != 16 && numColours != 256) {
     printError("ERROR : this is not a 16 or 256 colour image\n");
+    reportColourCount(numColours);
     return 0;
   }
   bytesPerChar = numColours == 16 ? 32 : 64;
@@ -81,6 +88,7 @@ std::int16_t readHeaderInformation() {
   imageWidth = get_word();
   imageHeight = get_word();
   get_byte();
+  hintLargePicture();
   return 1;
 }
 

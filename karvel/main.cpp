@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "decoder.h"
+#include "diagnostics.h"
 #include "karvel.h"
 #include "pc/dos_file.h"
 
@@ -64,12 +65,14 @@ bool askGifFilename() {
   std::optional<std::string> word = askWord("GIF filename >");
   if (!word) {
     printError("Error: input ended before a GIF file name was given\n");
+    reportError("standard input", "ended before a GIF file name was given");
     return false;
   }
   gifFilename = *word;
   setExtension(gifFilename, ".GIF", 0);
   if (gifFilename.size() > kMaxNameLength) {
     printError("Error: GIF file name longer than 255 characters\n");
+    reportError(gifFilename, "file name longer than 255 characters");
     return false;
   }
   return true;
@@ -82,6 +85,7 @@ void convertPicture() {
   pc::dos::InputFile picture(gifFilename);
   if (!picture.IsOpen()) {
     printError("ERROR : cannot open .GIF file\n");
+    reportError(gifFilename, picture.Error());
     return;
   }
   pictureFilePtr = picture.Get();
@@ -134,6 +138,7 @@ bool reserveBuffers() {
   displayImage = reserveBlock(kBufferSize);
   if (!displayImage) {
     printError("Error: allocating displayImage memory\n");
+    reportError("displayImage", "cannot allocate 65536 bytes");
     return false;
   }
   std::fill_n(displayImage.get(), kBufferSize, std::uint8_t{0});
@@ -143,6 +148,7 @@ bool reserveBuffers() {
   hv_flippedData = reserveBlock(kBufferSize);
   if (!tileData || !h_flippedData || !v_flippedData || !hv_flippedData) {
     printError("Error: allocating tileData memory\n");
+    reportError("tileData", "cannot allocate 4 blocks of 65536 bytes");
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console.h"
+#include "diagnostics.h"
 #include "karvel.h"
 #include "pc/dos_file.h"
 
@@ -22,6 +23,8 @@ Naming nameOutput(std::string_view prompt, std::string_view extension) {
   if (!word) {
     printError("Error: input ended before a " + std::string(extension.substr(1)) +
                " file name was given\n");
+    reportError("standard input",
+                "ended before a " + std::string(extension.substr(1)) + " file name was given");
     return Naming::kInputEnded;
   }
   if (word->front() == '.') {
@@ -34,6 +37,7 @@ Naming nameOutput(std::string_view prompt, std::string_view extension) {
   if (filename.size() > kMaxNameLength) {
     printError("Error: " + std::string(extension.substr(1)) +
                " file name longer than 255 characters\n");
+    reportError(filename, "file name longer than 255 characters");
     return Naming::kRefused;
   }
   return Naming::kNamed;
@@ -43,6 +47,7 @@ std::unique_ptr<pc::dos::SafeWriter> openOutput(std::string_view lineEnd) {
   auto dataFilePtr = std::make_unique<pc::dos::SafeWriter>(filename);
   if (!dataFilePtr->Ok()) {
     printError("Error: cannot open file " + filename + std::string(lineEnd));
+    reportError(filename, dataFilePtr->Error());
     return nullptr;
   }
   return dataFilePtr;
@@ -55,6 +60,7 @@ void finishOutput(pc::dos::SafeWriter& dataFile, const Bytes& bytes, std::string
     print(std::string(report) + filename + std::string(lineEnd));
   } else {
     printError("Error: cannot write " + filename + ": " + dataFile.Error() + std::string(lineEnd));
+    reportError(filename, "cannot write: " + dataFile.Error());
   }
 }
 
@@ -98,6 +104,7 @@ bool writeColourPalette() {
   if (!red) {
     printError("Error: cannot write " + filename + ": " + gifFilename +
                " has no global colour table\n\n");
+    reportError(filename, "not written: " + gifFilename + " has no global colour table");
     return true;
   }
   std::unique_ptr<pc::dos::SafeWriter> dataFilePtr = openOutput("\n\n");

@@ -65,8 +65,7 @@ void ReportHint(std::string_view text) {
   std::fprintf(stderr, "quadtone: hint: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-void ReportRejectedParameters(const std::vector<std::string>& parameters,
-                              const RunRecord& record) {
+void ReportRejectedParameters(const std::vector<std::string>& parameters, const RunRecord& record) {
   if (parameters.size() != 4 && parameters.size() != 5) {
     ReportError("parameters", std::to_string(parameters.size()) +
                                   " given, 4 or 5 expected: m f source.pcx tiles.dat "

@@ -17,8 +17,7 @@ void ReportError(std::string_view name, std::string_view reason);
 void ReportHint(std::string_view text);
 
 // Why the parameters were not accepted: their count, or a name given twice.
-void ReportRejectedParameters(const std::vector<std::string>& parameters,
-                              const RunRecord& record);
+void ReportRejectedParameters(const std::vector<std::string>& parameters, const RunRecord& record);
 // The format or the mode that was not recognised.
 void ReportUnrecognisedParameters(const std::vector<std::string>& parameters,
                                   const RunRecord& record);

@@ -30,29 +30,85 @@ TEST(EndToEnd, TranscriptOfAWholeRun) {
   }
 }
 
-TEST(EndToEnd, ExitStatus) {
+// Every error path: its exit status, the message on standard output, and on
+// standard error one line naming the file as typed and the reason, with a
+// hint for the usual picture mistakes.
+TEST(EndToEnd, ErrorPathsGiveTheirStatusAndOneLineOnStandardError) {
   TempDir dir;
   writeFile(dir / "PIC.GIF", encodeGif(8, 8, 256, Bytes(64, 3)));
   writeFile(dir / "OLD.GIF", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x83});
   writeFile(dir / "TWO.GIF", gifHeader(8, 8, 0x80, 2));
+  writeFile(dir / "SIXTY4.GIF", gifHeader(8, 8, 0x85, 64));
+  writeFile(dir / "WIDE.GIF", encodeGif(300, 10, 256, Bytes(3000, 1)));
+  Bytes bare = encodeGif(8, 8, 16, Bytes(64, 1));
+  bare[10] &= 0x7F;
+  bare.erase(bare.begin() + 13, bare.begin() + 13 + 48);
+  writeFile(dir / "BARE.GIF", bare);
+  fs::create_directory(dir / "folder.gif");
+  const std::string longName(300, 'a');
+  const std::string pad =
+      " -set colorspace sRGB -unique-colors \\( -size 16x1 gradient:'#000000'-'#00000f' \\) "
+      "+append -crop 16x1+0+0 +repage pal.png && convert ";
   struct Case {
-    const char* options;
-    const char* answers;
+    std::string options, answers;
     int status;
-    const char* ending;
+    std::string ending, err;
   };
-  for (const Case& c :
-       {Case{"", "PIC . . .", 0, "Tile set data written to file PIC.SET\n"},
-        Case{"-s -c -t", "", 0, ""}, Case{"", "NONE", 1, "ERROR : cannot open .GIF file\n"},
-        Case{"", "OLD", 1, "ERROR : not a GIF file\n"},
-        Case{"", "TWO", 1, "ERROR : this is not a 16 or 256 colour image\n"},
-        Case{"-c -t", "", 1, "input ended before a GIF file name was given\n"},
-        Case{"-s -t", "PIC", 1, "input ended before a COL file name was given\n"}}) {
-    SCOPED_TRACE(std::string(c.options) + " / " + c.answers);
+  const Case cases[] = {
+      {"", "PIC . . .", 0, "Tile set data written to file PIC.SET\n", ""},
+      {"-s -c -t", "", 0, "", ""},
+      {"", "NONE", 1, "ERROR : cannot open .GIF file\n",
+       "karvel: NONE.GIF: No such file or directory\n"},
+      {"", "folder.gif", 1, "ERROR : cannot open .GIF file\n",
+       "karvel: folder.gif: Is a directory\n"},
+      {"", longName, 1, "Error: GIF file name longer than 255 characters\n",
+       "karvel: " + longName.substr(0, 256) + ".GIF: file name longer than 255 characters\n"},
+      {"", "OLD", 1, "ERROR : not a GIF file\n",
+       "karvel: OLD.GIF: GIF89a picture; only GIF87a is read\n"
+       "karvel: hint: make a GIF87a: convert OLD.GIF GIF87:out.gif\n"},
+      {"", "PIC.MAP", 1, "ERROR : not a GIF file\n",
+       "karvel: PIC.MAP: not a GIF87a picture (it does not begin with \"GIF87a\")\n"},
+      {"", "TWO", 1, "ERROR : this is not a 16 or 256 colour image\n",
+       "karvel: TWO.GIF: 2 colours in its table; only 16 or 256 are read\n"
+       "karvel: hint: pad the colour table to 16 entries: convert TWO.GIF" +
+           pad + "TWO.GIF -set colorspace sRGB +dither -remap pal.png GIF87:out.gif\n"},
+      {"", "SIXTY4", 1, "ERROR : this is not a 16 or 256 colour image\n",
+       "karvel: SIXTY4.GIF: 64 colours in its table; only 16 or 256 are read\n"
+       "karvel: hint: pad the colour table to 256 entries: convert SIXTY4.GIF -set colorspace "
+       "sRGB -unique-colors \\( -size 256x1 gradient:'#000000'-'#0000ff' \\) +append -crop "
+       "256x1+0+0 +repage pal.png && convert SIXTY4.GIF -set colorspace sRGB +dither -remap "
+       "pal.png GIF87:out.gif\n"},
+      {"-c -t", "", 1, "input ended before a GIF file name was given\n",
+       "karvel: standard input: ended before a GIF file name was given\n"},
+      {"-s -t", "PIC", 1, "input ended before a COL file name was given\n",
+       "karvel: standard input: ended before a COL file name was given\n"},
+      {"-c -t", "PIC nowhere/out", 1, "Error: cannot open file nowhere/out.MAP\n\n",
+       "karvel: nowhere/out.MAP: No such file or directory\n"},
+      {"-s -t", "BARE .", 1, "BARE.GIF has no global colour table\n\n",
+       "karvel: BARE.COL: not written: BARE.GIF has no global colour table\n"},
+      {"-s -t", "WIDE .", 0, "Colour palette data written to file WIDE.COL\n",
+       "karvel: hint: WIDE.GIF: 300x10 pixels; only the top-left 256x256 are converted (to scale "
+       "it down: convert WIDE.GIF -sample 256x256 GIF87:out.gif)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options + " / " + c.answers.substr(0, 20));
     const ProcessRun run = runBinary(dir.path(), c.options, c.answers);
     EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(run.out.ends_with(c.ending)) << run.out;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+TEST(EndToEnd, HelpAndVersionAskNothing) {
+  TempDir dir;
+  for (const std::string option : {"--help", "--version"}) {
+    const ProcessRun run = runBinary(dir.path(), option, "");
+    EXPECT_EQ(run.status, 0) << option;
     EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(run.out.starts_with(option == "--help" ? "Usage: karvel [-s] [-c] [-t] [-f]"
+                                                       : "karvel 1\n"))
+        << run.out;
+    EXPECT_EQ(run.out.find("GIF filename >"), std::string::npos);
   }
 }
 

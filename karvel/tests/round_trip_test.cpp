@@ -30,7 +30,8 @@ TEST_P(RoundTrip, RebuiltPictureEqualsTheSourceAtFiveBits) {
   const ProcessRun run =
       runBinary(dir.path(), c.options, c.colours == 16 ? "pic.gif . 6 . ." : "pic.gif . . .");
   ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_EQ(run.err, "");
+  // Larger pictures get the hint that only their top-left 256x256 are used.
+  EXPECT_EQ(run.err.empty(), c.width <= 256 && c.height <= 256) << run.err;
 
   const Bytes map = readFile(dir / "pic.MAP");
   const Bytes set = readFile(dir / "pic.SET");

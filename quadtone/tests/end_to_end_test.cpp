@@ -267,8 +267,9 @@ TEST_F(EndToEndTest, TooManyTilesWritesNothing) {
       Join({Repeat(3, "key End"), Repeat(3, "key PgDn"), kDefaultScript});  // 23x21 tiles
   const RunResult run = Quadtone(script, "o b pic.pcx tiles.bin map.bin");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "quadtone: pic.pcx: region of 23x21 tiles (483 tiles); at most 384 are "
-                     "converted\n");
+  EXPECT_EQ(run.err,
+            "quadtone: pic.pcx: region of 23x21 tiles (483 tiles); at most 384 are "
+            "converted\n");
   EXPECT_EQ(run.out,
             "QUADTONE v2.14\n" + std::string(75, '~') + "\nError: Too many tiles (>384).\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "tiles.bin"));
@@ -320,8 +321,9 @@ TEST_F(EndToEndTest, ErrorsGiveStatus1AndOneLineOnStandardError) {
                            " && ppmtopcx -8bit big.ppm > big.pcx 2>/dev/null"
                            " && ppmtopcx -24bit pic.ppm > deep.pcx 2>/dev/null"));
   const std::string usage = "quadtone: parameters: ";
-  const std::string expected = " given, 4 or 5 expected: m f source.pcx tiles.dat [tilemap.dat] "
-                               "(see quadtone --help)\n";
+  const std::string expected =
+      " given, 4 or 5 expected: m f source.pcx tiles.dat [tilemap.dat] "
+      "(see quadtone --help)\n";
   const std::string format = ": unknown format; b (binary), r (RGBDS), t (TASM) or d (GBDK)\n";
   const std::string mode = ": unknown mode; n (normal) or o (optimise)\n";
   const std::string twice = ": named twice; the source, tile and map files must differ\n";
@@ -368,8 +370,8 @@ TEST_F(EndToEndTest, AMapOfMoreThan256TilesGetsAHint) {
 
 TEST_F(EndToEndTest, HelpAndVersionNeedNoInput) {
   for (const std::string option : {"--help", "--version"}) {
-    const std::string command = "env -u QUADTONE_INPUT -u DISPLAY " + Quote(QUADTONE_BINARY) +
-                                " " + option + " </dev/null > " + dir / "out.txt 2>&1";
+    const std::string command = "env -u QUADTONE_INPUT -u DISPLAY " + Quote(QUADTONE_BINARY) + " " +
+                                option + " </dev/null > " + dir / "out.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << option;
     const std::string out = ReadText(dir / "out.txt");
     EXPECT_EQ(out.rfind(option == "--help" ? "Usage: quadtone MODE FORMAT" : "quadtone 2.14\n", 0),
