@@ -1,11 +1,11 @@
 #include "file_menu_dialogs.h"
 
 #include <functional>
-#include <iostream>
 #include <optional>
 #include <string_view>
 
 #include "asm_source.h"
+#include "diagnostics.h"
 #include "file_menu.h"
 #include "main_loop.h"
 #include "map_file.h"
@@ -47,6 +47,7 @@ std::optional<pc::dos::InputFile> OpenForLoad(EditorState& state, PcAdapter& pc,
   const std::string name = AskFileName(pc, title, label);
   pc.PrintText(kProgressRow, MenuColumn, "Loading...");
   if (!FileExists(name)) {
+    ReportLoadFailure(name);
     ShowMessageAndWait(state, pc, "File Not Found.");
     return std::nullopt;
   }
@@ -71,7 +72,7 @@ void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::
   }
   pc::dos::SafeWriter file(name);
   if (!transfer(file)) {
-    std::cerr << "cannot write " << name << ": " << file.Error() << '\n';
+    ReportFileError(name, "cannot write: " + file.Error());
     ShowMessageAndWait(state, pc, "Save Failed.");
   }
 }

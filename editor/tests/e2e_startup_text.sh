@@ -26,3 +26,15 @@ expect "${head}Allocating Map Memory... 100${tail}" 100.9
 expect "${head}Memory request too large...  Defaulting to 64738!
 Allocating Map Memory... 64738${tail}" 64739
 expect "${head}Allocating Map Memory... 16384${tail}" -5
+
+# --help and --version alone: their text, status 0, no window, no prompt.
+for option in --help --version; do
+  out=$(env -u MOZAIQ_INPUT -u DISPLAY -u WAYLAND_DISPLAY "$bin" "$option" </dev/null 2>&1) || {
+    echo "$option: exit status $?" >&2
+    exit 1
+  }
+  case "$option:$out" in
+    "--help:Usage: mozaiq [CELLS]"* | "--version:mozaiq 0.09") ;;
+    *) echo "$option printed: $out" >&2; exit 1 ;;
+  esac
+done

@@ -201,7 +201,30 @@ TEST(FileMenuFlow, SaveThatCannotCompleteSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(editor.ScreenText("failed", 12, 20, 12), "Save Failed.");
   EXPECT_EQ(ReadBytes(dir / "OLD.ASM"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
   EXPECT_EQ(FilesIn(dir), std::set<std::string>{"OLD.ASM"});
-  EXPECT_NE(editor.Errors().find("OLD.ASM"), std::string::npos) << editor.Errors();
+  EXPECT_EQ(editor.Errors().rfind("mozaiq: OLD.ASM: cannot write: ", 0), 0u) << editor.Errors();
+}
+
+// Each load that finds nothing shows "File Not Found." and says why on
+// standard error, one line naming the file as it stands in the field.
+TEST(FileMenuFlow, FailedLoadsSayWhyOnStandardError) {
+  TempDir dir;
+  WriteBytes(dir / "EMPTY.BIN", {});
+  std::filesystem::create_directory(dir / "pictures");
+  const std::pair<std::string, std::string> cases[] = {
+      {"none.bin", "mozaiq: NONE.BIN: No such file or directory\n"},
+      {"pictures", "mozaiq: PICTURES: Is a directory\n"},
+      {"empty.bin", "mozaiq: EMPTY.BIN: empty file\n"},
+      {"", "mozaiq: (no name): no file name was typed\n"},
+  };
+  std::string script = std::string(kBegin) + "key f\n";
+  std::string expected;
+  for (const auto& [name, line] : cases) {
+    script += name.empty() ? "key 1\nkey Enter\nkey x\n" : NameDialog('5', name) + "key x\n";
+    expected += line;
+  }
+  ScriptedEditor editor;
+  ASSERT_EQ(editor.Run(dir.Path(), script + kLeaveAndQuit), 0) << editor.Errors();
+  EXPECT_EQ(editor.Errors(), expected);
 }
 
 }  // namespace
