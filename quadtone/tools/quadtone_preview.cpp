@@ -2,32 +2,68 @@
 // the tile grid at the top-left corner in the greys 0, 25, 40 and 55 of
 // shades 0 to 3, black elsewhere, saved as a 320x200 PNG.
 // Usage: quadtone-preview TILES MAP COLUMNS ROWS OUT.png
+#include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "pc/dos_file.h"
 #include "pc/screen.h"
 #include "shades.h"
 
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: quadtone-preview TILES MAP COLUMNS ROWS OUT.png\n"
+    "Draws the four-shade screen from QUADTONE's binary tile file and map file of\n"
+    "COLUMNS x ROWS cells: the tile grid at the top-left corner of a 320x200 PNG.\n"
+    "Exit status: 0 saved, 1 a file cannot be read or written or the map does not\n"
+    "hold COLUMNS x ROWS cells, 2 wrong arguments. See quadtone-preview(1).\n";
+
+// A grid dimension of 1 to `most` cells.
+std::optional<int> Cells(std::string_view text, int most) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: quadtone-preview TILES MAP COLUMNS ROWS OUT.png\n");
+  if (argc == 2 && argv[1] == std::string_view("--help")) {
+    std::fputs(kHelp.data(), stdout);
+    return 0;
+  }
+  if (argc == 2 && argv[1] == std::string_view("--version")) {
+    std::fputs("quadtone-preview 2.14\n", stdout);
+    return 0;
+  }
+  const std::optional<int> column_count = argc == 6 ? Cells(argv[3], 40) : std::nullopt;
+  const std::optional<int> row_count = argc == 6 ? Cells(argv[4], 25) : std::nullopt;
+  if (!column_count || !row_count) {
+    std::fprintf(stderr,
+                 "usage: quadtone-preview TILES MAP COLUMNS ROWS OUT.png "
+                 "(COLUMNS 1 to 40, ROWS 1 to 25)\n");
     return 2;
   }
   std::string error;
   const auto tiles = pc::dos::ReadAll(argv[1], &error);
   if (!tiles) {
-    std::fprintf(stderr, "quadtone-preview: cannot read %s: %s\n", argv[1], error.c_str());
+    std::fprintf(stderr, "quadtone-preview: %s: cannot read: %s\n", argv[1], error.c_str());
     return 1;
   }
   const auto map = pc::dos::ReadAll(argv[2], &error);
   if (!map) {
-    std::fprintf(stderr, "quadtone-preview: cannot read %s: %s\n", argv[2], error.c_str());
+    std::fprintf(stderr, "quadtone-preview: %s: cannot read: %s\n", argv[2], error.c_str());
     return 1;
   }
-  const int columns = std::stoi(argv[3]), rows = std::stoi(argv[4]);
+  const int columns = *column_count, rows = *row_count;
   if (map->size() != static_cast<std::size_t>(columns) * rows) {
-    std::fprintf(stderr, "quadtone-preview: %s does not hold %dx%d cells\n", argv[2], columns,
+    std::fprintf(stderr, "quadtone-preview: %s: does not hold %dx%d cells\n", argv[2], columns,
                  rows);
     return 1;
   }
@@ -49,7 +85,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!screen.SavePng(argv[5], &error)) {
-    std::fprintf(stderr, "quadtone-preview: cannot write %s: %s\n", argv[5], error.c_str());
+    std::fprintf(stderr, "quadtone-preview: %s: cannot write: %s\n", argv[5], error.c_str());
     return 1;
   }
   return 0;
