@@ -181,7 +181,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   // machines.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    *error = "no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+    *error = kNoDisplayReason;
     return nullptr;
   }
   window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,

@@ -51,8 +51,13 @@ class Window {
   virtual WindowPoint Pointer() const = 0;
 };
 
+// The reason a window fails for when there is no display to show it on.
+inline constexpr const char* kNoDisplayReason =
+    "no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)";
+
 // Loads the window module (once) and opens a window, or gives nothing with
-// `error` set to the reason.
+// `error` set to the reason: kNoDisplayReason, the loader's reason naming
+// every folder searched, or the system's.
 std::unique_ptr<Window> OpenWindow(const std::string& title, std::string* error);
 
 // The module's one entry point, looked up by this name.

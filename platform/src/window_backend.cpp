@@ -132,11 +132,15 @@ class WindowBackend final : public Backend {
     std::string error;
     window_ = OpenWindow(options_.window_title, &error);
     if (!window_) {
+      const std::string program = LowerCase(options_.program);
       std::fflush(stdout);
-      std::fprintf(stderr,
-                   "cannot open a window: %s\n"
-                   "hint: without a display, run scripted: set %s_INPUT to an input script\n",
-                   error.c_str(), options_.program.c_str());
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", program.c_str(), error.c_str());
+      if (error == kNoDisplayReason) {
+        std::fprintf(stderr,
+                     "%s: hint: without a display, run scripted: set %s_INPUT to an input "
+                     "script\n",
+                     program.c_str(), options_.program.c_str());
+      }
       std::exit(1);
     }
     pointer_ = window_->Pointer();

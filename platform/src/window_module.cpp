@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "window.h"
@@ -27,12 +28,14 @@ std::vector<fs::path> ModulePlaces(std::string* error) {
 }
 
 // The first place that loads. A module that is there but does not load
-// (SDL2 missing, say) gives its own reason; none found, that of the first
-// place.
+// (SDL2 missing, say) gives its own reason; none found, every folder
+// searched and the loader's reason for the first.
 OpenWindowEntry LoadModule(std::string* error) {
   const std::vector<fs::path> places = ModulePlaces(error);
   std::string first_reason;
+  std::string folders;
   for (const fs::path& place : places) {
+    folders += (folders.empty() ? "" : ", ") + place.parent_path().string();
     // Never unloaded: SDL keeps its state there between windows, and leak
     // reports need its symbols.
     void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -54,7 +57,8 @@ OpenWindowEntry LoadModule(std::string* error) {
     return nullptr;
   }
   if (!first_reason.empty()) {
-    *error = first_reason;
+    *error = std::string(TILETOOLS_WINDOW_MODULE) + " not found in " + folders + " (" +
+             first_reason + ")";
   }
   return nullptr;
 }

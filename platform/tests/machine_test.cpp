@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -115,7 +116,8 @@ TEST(WindowMachineDeathTest, NoDisplayGivesTheReasonAndTheScriptHint) {
         Machine machine(kOptions);
         machine.SetGraphicsMode();
       },
-      testing::ExitedWithCode(1), "cannot open a window: .+\n.*PLATFORMTEST_INPUT");
+      testing::ExitedWithCode(1),
+      "^platformtest: cannot open a window: .+\nplatformtest: hint: .*PLATFORMTEST_INPUT");
 }
 
 // The probe reads one key in text mode; with standard input not a terminal
@@ -165,27 +167,32 @@ TEST(SdlLoading, OnlyAWindowLoadsSdl2) {
 
 // A copy of the probe in a folder of its own, with or without a module beside
 // it, run in window mode with no display: what it prints on standard error.
+// The hint to run scripted comes only when the reason is the missing display.
 TEST(SdlLoading, TheWindowModuleIsFoundBesideTheProgramOrTheReasonIsGiven) {
   const std::string hint =
-      "hint: without a display, run scripted: set PROBE_INPUT to an input script\n";
+      "probe: hint: without a display, run scripted: set PROBE_INPUT to an input script\n";
   struct Case {
     const char* what;
     const char* module;  // copied beside the probe as pc_window.so, if any
     std::string reason;  // the start of it
+    bool hinted;
   };
   const fs::path folder =
       fs::path(testing::TempDir()) / ("machine_test_lonely_" + std::to_string(getpid()));
-  const std::string missing =
-      (folder.parent_path() / "lib/tiletools" / WINDOW_MODULE_NAME).string();
+  const std::string searched =
+      std::string(WINDOW_MODULE_NAME) + " not found in " +
+      (folder.parent_path() / "lib/tiletools").string() + ", " + folder.string() + " (" +
+      (folder.parent_path() / "lib/tiletools" / WINDOW_MODULE_NAME).string() +
+      ": cannot open shared object file";
   const std::string beside = (folder / WINDOW_MODULE_NAME).string();
   const fs::path junk = fs::path(testing::TempDir()) / "machine_test_junk_module";
   std::ofstream(junk) << "not a module\n";
   const std::vector<Case> cases = {
-      {"no module", nullptr, missing + ": cannot open shared object file"},
-      {"a module that does not load", junk.c_str(), beside + ": "},
+      {"no module", nullptr, searched, false},
+      {"a module that does not load", junk.c_str(), beside + ": ", false},
       // Nothing before the message: no complaint from SDL's Wayland probe.
       {"the module beside the program", WINDOW_MODULE,
-       "no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)\n" + hint},
+       "no display (DISPLAY and WAYLAND_DISPLAY are not set or not reachable)\n" + hint, true},
   };
   for (const Case& c : cases) {
     fs::remove_all(folder);
@@ -198,10 +205,11 @@ TEST(SdlLoading, TheWindowModuleIsFoundBesideTheProgramOrTheReasonIsGiven) {
         "env -u PROBE_INPUT -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER '" +
         (folder / "window_probe").string() + "' window 2>&1 >/dev/null");
     EXPECT_EQ(status, 1) << c.what;
-    const std::string prefix = "cannot open a window: ";
+    const std::string prefix = "probe: cannot open a window: ";
     EXPECT_EQ(output.substr(0, prefix.size() + c.reason.size()), prefix + c.reason)
         << c.what << ": " << output;
-    EXPECT_TRUE(output.ends_with(hint)) << c.what << ": " << output;
+    EXPECT_EQ(output.find("hint:") != std::string::npos, c.hinted) << c.what << ": " << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), c.hinted ? 2 : 1) << output;
   }
   fs::remove_all(folder);
   fs::remove(junk);
