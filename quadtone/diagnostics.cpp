@@ -54,6 +54,16 @@ std::string PictureProblem(ReadStatus status, const std::string& file) {
 
 }  // namespace
 
+bool AnswerHelpOrVersion(int argc, char** argv, std::string_view help, std::string_view version) {
+  if (argc != 2 ||
+      (argv[1] != std::string_view("--help") && argv[1] != std::string_view("--version"))) {
+    return false;
+  }
+  const std::string_view text = argv[1] == std::string_view("--help") ? help : version;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return true;
+}
+
 void ReportError(std::string_view name, std::string_view reason) {
   std::fflush(stdout);
   std::fprintf(stderr, "quadtone: %.*s: %.*s\n", static_cast<int>(name.size()), name.data(),

@@ -13,6 +13,10 @@
 
 namespace quadtone {
 
+// With "--help" or "--version" as the only argument: prints `help` or
+// `version` on standard output and gives true.
+bool AnswerHelpOrVersion(int argc, char** argv, std::string_view help, std::string_view version);
+
 void ReportError(std::string_view name, std::string_view reason);
 void ReportHint(std::string_view text);
 

@@ -37,12 +37,7 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && argv[1] == std::string_view("--help")) {
-    std::fputs(kHelp.data(), stdout);
-    return 0;
-  }
-  if (argc == 2 && argv[1] == std::string_view("--version")) {
-    std::fputs("quadtone 2.14\n", stdout);
+  if (quadtone::AnswerHelpOrVersion(argc, argv, kHelp, "quadtone 2.14\n")) {
     return 0;
   }
   pc::Machine machine(pc::MachineOptions{

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostics.h"
 #include "pc/dos_file.h"
 #include "pc/screen.h"
 #include "shades.h"
@@ -34,12 +35,7 @@ std::optional<int> Cells(std::string_view text, int most) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && argv[1] == std::string_view("--help")) {
-    std::fputs(kHelp.data(), stdout);
-    return 0;
-  }
-  if (argc == 2 && argv[1] == std::string_view("--version")) {
-    std::fputs("quadtone-preview 2.14\n", stdout);
+  if (quadtone::AnswerHelpOrVersion(argc, argv, kHelp, "quadtone-preview 2.14\n")) {
     return 0;
   }
   const std::optional<int> column_count = argc == 6 ? Cells(argv[3], 40) : std::nullopt;
