@@ -99,8 +99,12 @@ void ReportRejectedParameters(const std::vector<std::string>& parameters, const 
 void ReportUnrecognisedParameters(const std::vector<std::string>& parameters,
                                   const RunRecord& record) {
   if (record.OutputFormat == OutputFormat::Unrecognised) {
-    ReportError(parameters.size() >= 2 ? parameters[1] : "",
-                "unknown format; b (binary), r (RGBDS), t (TASM) or d (GBDK)");
+    constexpr std::string_view kFormats = "b (binary), r (RGBDS), t (TASM) or d (GBDK)";
+    if (parameters.size() >= 2) {
+      ReportError(parameters[1], "unknown format; " + std::string(kFormats));
+    } else {
+      ReportError("format", "missing; " + std::string(kFormats));
+    }
   }
   if (record.ConversionMode == ConversionMode::Unrecognised) {
     ReportError(parameters[0], "unknown mode; n (normal) or o (optimise)");

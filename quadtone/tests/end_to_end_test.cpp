@@ -333,6 +333,7 @@ TEST_F(EndToEndTest, ErrorsGiveStatus1AndOneLineOnStandardError) {
   const Case cases[] = {
       {"", usage + "0" + expected},
       {"n b pic.pcx", usage + "3" + expected},
+      {"n", "quadtone: format: missing; b (binary), r (RGBDS), t (TASM) or d (GBDK)\n"},
       {"n b a b c d", usage + "6" + expected},
       {"n b pic.pcx PIC.PCX", "quadtone: PIC.PCX" + twice},
       {"n b pic.pcx t.bin Pic.pcx", "quadtone: Pic.pcx" + twice},
