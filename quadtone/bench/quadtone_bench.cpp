@@ -1,6 +1,7 @@
 // QUADTONE speed and memory: a whole scripted conversion of a 320x200
-// picture in each format, tile building with 384 distinct tiles, and the
-// peak memory of a run of the program.
+// picture in each format, tile building with 384 distinct tiles, the wall
+// time of a run of the program that replaces its outputs, and the peak
+// memory of a run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,8 +72,7 @@ void BM_BuildTilesOptimise384Distinct(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTilesOptimise384Distinct)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// The peak resident memory of one run of the program in `dir`; 0 when the
-// run fails.
+// One run of the program in `dir`: its peak resident memory, 0 when it fails.
 long PeakMemoryOfRun(const TempDir& dir, const std::vector<const char*>& arguments) {
   const pid_t child = fork();
   if (child == 0) {
@@ -119,6 +119,27 @@ void BM_PeakMemoryOfScriptedRun(benchmark::State& state) {
   state.counters["usage_only_maxrss_KiB"] = static_cast<double>(usage_only);
 }
 BENCHMARK(BM_PeakMemoryOfScriptedRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The wall time of a whole scripted run of the program on the 160x144
+// region it starts with, its two outputs already there and replaced every
+// time.
+void BM_RunReplacingOutputs(benchmark::State& state) {
+  TempDir dir;
+  quadtone::testing::WriteBytes(dir / "pic.pcx", PicturePcx());
+  const std::string script = "key Enter\nkey a\nkey n\nkey Enter\n";
+  quadtone::testing::WriteBytes(dir / "run.txt", {script.begin(), script.end()});
+  const std::vector<const char*> arguments{"o", "r", "pic.pcx", "tiles.s", "map.s"};
+  if (PeakMemoryOfRun(dir, arguments) == 0) {
+    state.SkipWithError("the first run failed");
+  }
+  for (auto _ : state) {
+    if (PeakMemoryOfRun(dir, arguments) == 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RunReplacingOutputs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
