@@ -1,18 +1,27 @@
-// DOS names on a case-sensitive file system, and saves that never leave a
-// partial file behind.
+// DOS names on a case-sensitive file system, and saves that act as plain
+// writes but never leave a partial file behind.
 #include "pc/dos_file.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <new>
+#include <random>
 #include <system_error>
 #include <utility>
 
 #include "ascii.h"
+#include "stop_signals.h"
 
 namespace pc::dos {
 
@@ -113,7 +122,10 @@ fs::path Resolve(std::string_view name) {
     return *found;
   }
   const fs::path typed = WithSlashes(name);
-  return ResolveFolders(typed, false).value_or(typed);
+  if (typed.filename().empty()) {
+    return typed;
+  }
+  return ResolveFolders(typed, true).value_or(ResolveFolders(typed, false).value_or(typed));
 }
 
 bool Exists(std::string_view name) {
@@ -232,56 +244,179 @@ bool InputFile::Failed() const {
 
 namespace {
 
-// New files get the usual 0666 less the umask; a replaced file keeps its mode.
-mode_t ModeFor(const fs::path& target) {
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) {
-    return existing.st_mode & 07777;
+// Temporary files not yet renamed over their targets: the stop-signal
+// handler removes them. A slot's path is complete before it is marked used.
+struct TemporarySlot {
+  char path[PATH_MAX];
+  volatile std::sig_atomic_t used;
+};
+std::array<TemporarySlot, 8> g_temporaries{};
+
+void RemoveTemporaries() {
+  for (TemporarySlot& slot : g_temporaries) {
+    if (slot.used) {
+      ::unlink(slot.path);
+    }
   }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
+
+bool RegisterTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) {
+    return false;
+  }
+  for (TemporarySlot& slot : g_temporaries) {
+    if (!slot.used) {
+      std::memcpy(slot.path, path.c_str(), path.size() + 1);
+      slot.used = 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+void UnregisterTemporary(const std::string& path) {
+  for (TemporarySlot& slot : g_temporaries) {
+    if (slot.used && path == slot.path) {
+      slot.used = 0;
+    }
+  }
+}
+
+// Stop signals remove temporary files, and a file-size limit fails a write
+// with EFBIG instead of ending the process.
+void PrepareProcess() {
+  pc::detail::RunOnStopSignal(RemoveTemporaries);
+  struct sigaction current {};
+  if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+    std::signal(SIGXFSZ, SIG_IGN);
+  }
+}
+
+// A name beside `target` that no entry has yet: ".NAME." and six letters.
+std::string HiddenNameBeside(const fs::path& target) {
+  static std::minstd_rand random(static_cast<unsigned>(::getpid()) ^
+                                 static_cast<unsigned>(std::time(nullptr)));
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name = ".";
+  name += target.filename().string();
+  name += '.';
+  for (int i = 0; i < 6; ++i) {
+    name += kLetters[random() % (sizeof kLetters - 1)];
+  }
+  return (target.parent_path() / name).string();
+}
+
+constexpr int kNameTries = 100;
+
+// The file a write to `path` reaches: symbolic links followed (a link to a
+// missing file gives that file's name). Empty with errno set on failure.
+fs::path FollowLinks(fs::path path) {
+  constexpr int kMaxLinks = 40;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      return errno == ENOENT ? path : fs::path();
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      return path;
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+    if (length < 0) {
+      return {};
+    }
+    link.resize(static_cast<std::size_t>(length));
+    path = path.parent_path() / link;  // an absolute link replaces it all
+  }
+  errno = ELOOP;
+  return {};
+}
+
+bool HasExtendedAttributes(int fd) {
+  const ssize_t length = ::flistxattr(fd, nullptr, 0);
+  return length > 0 || (length < 0 && errno != ENOTSUP);
+}
+
+bool WriteWhole(int fd, std::span<const std::uint8_t> bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+    offset += written;
+  }
+  return true;
+}
+
+constexpr const char* kNotRegular = "Not a regular file";
 
 }  // namespace
 
-SafeWriter::SafeWriter(std::string_view name) : target_(Resolve(name)) {
-  if (target_.filename().empty()) {
-    error_ = Reason(EISDIR);
+SafeWriter::SafeWriter(std::string_view name, Durability durability) : durability_(durability) {
+  PrepareProcess();
+  const fs::path resolved = Resolve(name);
+  if (resolved.filename().empty()) {
+    Fail(EISDIR);
     return;
   }
-  const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-  std::string pattern = (folder / ("." + target_.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    error_ = Reason(errno);
+  target_ = FollowLinks(resolved);
+  if (target_.empty()) {
+    Fail(errno);
     return;
   }
-  temporary_ = pattern;
-  ::fchmod(fd, ModeFor(target_));
-  file_ = ::fdopen(fd, "wb");
-  if (!file_) {
-    error_ = Reason(errno);
-    ::close(fd);
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) != 0) {
+    if (errno != ENOENT) {
+      Fail(errno);
+      return;
+    }
+    const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+      Fail(errno);
+    }
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    Fail(EISDIR);
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error_ = kNotRegular;
+    return;
+  }
+  target_fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (target_fd_ < 0) {
+    Fail(errno);
+    return;
+  }
+  if (::fstat(target_fd_, &target_info_) != 0 || !S_ISREG(target_info_.st_mode)) {
+    error_ = kNotRegular;
   }
 }
 
 SafeWriter::~SafeWriter() {
-  if (file_) {
-    std::fclose(file_);
-  }
-  if (!temporary_.empty()) {
-    std::error_code ec;
-    fs::remove(temporary_, ec);
+  Discard();
+}
+
+void SafeWriter::Fail(int error_number) {
+  if (Ok()) {
+    error_ = Reason(error_number ? error_number : EIO);
   }
 }
 
 bool SafeWriter::Write(std::span<const std::uint8_t> bytes) {
-  if (!Ok() || bytes.empty()) {
-    return Ok();
+  if (!Ok() || committed_) {
+    return false;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    error_ = Reason(errno ? errno : EIO);
+  try {
+    content_.insert(content_.end(), bytes.begin(), bytes.end());
+  } catch (const std::bad_alloc&) {
+    Fail(ENOMEM);
   }
   return Ok();
 }
@@ -295,36 +430,252 @@ bool SafeWriter::WriteByte(std::uint8_t byte) {
 }
 
 bool SafeWriter::Commit() {
+  SafeWriter* const self = this;
+  return CommitTogether(std::span(&self, 1));
+}
+
+bool SafeWriter::RenamedOverIsPlain() const {
+  return target_fd_ < 0 || (target_info_.st_nlink == 1 && target_info_.st_uid == ::geteuid() &&
+                            !HasExtendedAttributes(target_fd_));
+}
+
+SafeWriter::Temporary SafeWriter::MakeTemporary() {
+  const bool replacing = target_fd_ >= 0;
+  int fd = -1;
+  std::string path;
+  {
+    const pc::detail::StopSignalsHeld held;
+    for (int tries = 0; fd < 0 && tries < kNameTries; ++tries) {
+      path = HiddenNameBeside(target_);
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+      if (fd < 0 && errno != EEXIST) {
+        break;
+      }
+    }
+    if (fd < 0) {
+      const int error_number = errno;
+      if (!replacing) {
+        Fail(error_number);
+      }
+      return Temporary::kNotMade;
+    }
+    if (!RegisterTemporary(path)) {
+      ::close(fd);
+      ::unlink(path.c_str());
+      Fail(EMFILE);
+      return Temporary::kFailed;
+    }
+  }
+  temporary_ = path;
+  if (replacing && !TakeOverAttributes(fd)) {
+    ::close(fd);
+    DropTemporary();
+    return Temporary::kNotMade;
+  }
+  const bool written =
+      WriteWhole(fd, content_, 0) && (durability_ != Durability::kFlushed || ::fsync(fd) == 0);
+  const int error_number = errno;
+  if (::close(fd) != 0 && written) {
+    Fail(errno);
+  } else if (!written) {
+    Fail(error_number);
+  }
+  return Ok() ? Temporary::kMade : Temporary::kFailed;
+}
+
+bool SafeWriter::TakeOverAttributes(int fd) const {
+  const mode_t mode = target_info_.st_mode & 07777;
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) {
+    return false;
+  }
+  if (made.st_gid != target_info_.st_gid &&
+      ::fchown(fd, static_cast<uid_t>(-1), target_info_.st_gid) != 0) {
+    return false;
+  }
+  if (::fchmod(fd, mode) != 0 || ::fstat(fd, &made) != 0) {
+    return false;
+  }
+  return (made.st_mode & 07777) == mode && made.st_gid == target_info_.st_gid &&
+         !HasExtendedAttributes(fd);
+}
+
+bool SafeWriter::ReserveInPlace() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      content_.size() > limit.rlim_cur) {
+    Fail(EFBIG);
+    return false;
+  }
+  if (!content_.empty() &&
+      ::fallocate(target_fd_, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content_.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+bool SafeWriter::Prepare() {
   if (!Ok()) {
     return false;
   }
-  errno = 0;
-  if (std::fflush(file_) != 0 || ::fsync(::fileno(file_)) != 0) {
-    error_ = Reason(errno ? errno : EIO);
+  if (RenamedOverIsPlain()) {
+    switch (MakeTemporary()) {
+      case Temporary::kMade:
+        return true;
+      case Temporary::kFailed:
+        return false;
+      case Temporary::kNotMade:
+        break;
+    }
   }
-  const int closed = std::fclose(file_);
-  file_ = nullptr;
-  if (closed != 0 && Ok()) {
-    error_ = Reason(errno ? errno : EIO);
+  return Ok() && ReserveInPlace();
+}
+
+bool SafeWriter::Replace(bool keep_old) {
+  return temporary_.empty() ? WriteInPlace() : RenameOver(keep_old);
+}
+
+bool SafeWriter::RenameOver(bool keep_old) {
+  if (keep_old && target_fd_ >= 0) {
+    for (int tries = 0; old_.empty() && tries < kNameTries; ++tries) {
+      const std::string name = HiddenNameBeside(target_);
+      if (::link(target_.c_str(), name.c_str()) == 0) {
+        old_ = name;
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
   }
-  if (Ok() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error_ = Reason(errno);
-  }
-  if (!Ok()) {
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Fail(errno);
     return false;
   }
+  UnregisterTemporary(temporary_.string());
   temporary_.clear();
   return true;
 }
 
-bool WriteAll(std::string_view name, std::span<const std::uint8_t> bytes, std::string* error) {
-  SafeWriter writer(name);
+bool SafeWriter::WriteInPlace() {
+  if (!WriteWhole(target_fd_, content_, 0) ||
+      ::ftruncate(target_fd_, static_cast<off_t>(content_.size())) != 0 ||
+      (durability_ == Durability::kFlushed && ::fsync(target_fd_) != 0)) {
+    Fail(errno);
+    return false;
+  }
+  return true;
+}
+
+void SafeWriter::PutBackOld() {
+  if (!old_.empty()) {
+    if (::rename(old_.c_str(), target_.c_str()) == 0) {
+      old_.clear();
+    }
+  } else if (target_fd_ < 0) {
+    ::unlink(target_.c_str());
+  }
+}
+
+void SafeWriter::DropTemporary() {
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    UnregisterTemporary(temporary_.string());
+    temporary_.clear();
+  }
+}
+
+void SafeWriter::Discard() {
+  DropTemporary();
+  if (!old_.empty()) {
+    ::unlink(old_.c_str());
+    old_.clear();
+  }
+  if (target_fd_ >= 0) {
+    ::close(target_fd_);
+    target_fd_ = -1;
+  }
+  content_ = {};
+}
+
+bool CommitTogether(std::span<SafeWriter* const> writers) {
+  auto discard_all = [&] {
+    for (SafeWriter* writer : writers) {
+      writer->Discard();
+    }
+  };
+  for (SafeWriter* writer : writers) {
+    if (writer->committed_ || !writer->Prepare()) {
+      discard_all();
+      return false;
+    }
+  }
+  // Renamed ones first: they can be put back if a later one fails.
+  std::vector<SafeWriter*> order(writers.begin(), writers.end());
+  std::stable_partition(order.begin(), order.end(),
+                        [](const SafeWriter* writer) { return !writer->temporary_.empty(); });
+  const bool keep_old = writers.size() > 1;
+  const pc::detail::StopSignalsHeld held;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (!order[i]->Replace(keep_old)) {
+      for (std::size_t done = 0; done < i; ++done) {
+        order[done]->PutBackOld();
+      }
+      discard_all();
+      return false;
+    }
+  }
+  for (SafeWriter* writer : writers) {
+    writer->committed_ = true;
+    writer->Discard();
+  }
+  return true;
+}
+
+bool WriteAll(std::string_view name, std::span<const std::uint8_t> bytes, std::string* error,
+              Durability durability) {
+  SafeWriter writer(name, durability);
   writer.Write(bytes);
   const bool saved = writer.Commit();
   if (!saved && error) {
     *error = writer.Error();
   }
   return saved;
+}
+
+namespace {
+
+// What tells one file from another: device and inode of an existing file,
+// else those of its folder and its name.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(std::string_view name) {
+  const fs::path resolved = Resolve(name);
+  const fs::path path = resolved.filename().empty() ? fs::path() : FollowLinks(resolved);
+  if (path.empty()) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    return FileIdentity{info.st_dev, info.st_ino, {}};
+  }
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (errno != ENOENT || ::stat(folder.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{info.st_dev, info.st_ino, path.filename().string()};
+}
+
+}  // namespace
+
+bool SameFile(std::string_view a, std::string_view b) {
+  const std::optional<FileIdentity> first = IdentityOf(a);
+  return first && first == IdentityOf(b);
 }
 
 }  // namespace pc::dos

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "dos_keys.h"
+#include "stop_signals.h"
 
 namespace pc::detail {
 
@@ -29,12 +30,6 @@ void RestoreMode() {
   }
 }
 
-extern "C" void RestoreOnSignal(int signal_number) {
-  RestoreMode();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-}
-
 void InstallRestorers() {
   static bool installed = false;
   if (installed) {
@@ -42,12 +37,7 @@ void InstallRestorers() {
   }
   installed = true;
   std::atexit(RestoreMode);
-  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction action {};
-    action.sa_handler = RestoreOnSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-  }
+  RunOnStopSignal(RestoreMode);
 }
 
 void EnterRawMode() {

@@ -131,7 +131,7 @@ TEST_F(DosFileTest, ASaveWithoutCommitLeavesTheOldFileAndNoTemporary) {
     SafeWriter writer("KEEP.BIN");
     ASSERT_TRUE(writer.Ok());
     writer.Write("partial");
-    EXPECT_EQ(Entries(".").size(), 2u);  // the temporary sits beside the target
+    EXPECT_EQ(Entries("."), std::vector<std::string>{"keep.bin"});  // nothing before Commit
   }
   EXPECT_EQ(Entries("."), std::vector<std::string>{"keep.bin"});
   EXPECT_EQ(Contents("keep.bin"), "old contents");
