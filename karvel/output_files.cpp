@@ -1,6 +1,7 @@
 // The three outputs: SNES screen map (.MAP), palette (.COL) and tile set
 // (.SET), each asked for by name and written whole or not at all.
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
 #include "console.h"
@@ -43,8 +44,16 @@ Naming nameOutput(std::string_view prompt, std::string_view extension) {
   return Naming::kNamed;
 }
 
+// Opens `filename` for writing, as "wb" would, but never over the picture
+// itself by whatever name. The outputs are made again from the picture in a
+// moment, so they are not flushed to disk one by one.
 std::unique_ptr<pc::dos::SafeWriter> openOutput(std::string_view lineEnd) {
-  auto dataFilePtr = std::make_unique<pc::dos::SafeWriter>(filename);
+  if (pc::dos::SameFile(filename, gifFilename)) {
+    printError("Error: cannot open file " + filename + std::string(lineEnd));
+    std::cerr << "KARVEL: " << filename << ": is the GIF picture " << gifFilename << '\n';
+    return nullptr;
+  }
+  auto dataFilePtr = std::make_unique<pc::dos::SafeWriter>(filename, pc::dos::Durability::kAtomic);
   if (!dataFilePtr->Ok()) {
     printError("Error: cannot open file " + filename + std::string(lineEnd));
     reportError(filename, dataFilePtr->Error());

@@ -1,6 +1,12 @@
 // The karvel binary as a user runs it: answers piped in, everything on
 // standard output, the exit status.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include "test_support.h"
 
@@ -109,6 +115,69 @@ TEST(EndToEnd, HelpAndVersionAskNothing) {
                                                        : "karvel 1\n"))
         << run.out;
     EXPECT_EQ(run.out.find("GIF filename >"), std::string::npos);
+  }
+}
+
+TEST(EndToEnd, AFolderNamedAsTheMapFailsBeforeThePaletteIsAskedFor) {
+  TempDir dir;
+  writeFile(dir / "PIC.GIF", encodeGif(8, 8, 16, Bytes(64, 3)));
+  fs::create_directory(dir / "pic.map");
+  const ProcessRun run = runBinary(dir.path(), "", "PIC . . .\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(
+      run.out.ends_with("\nMAP Filename >Error: cannot open file PIC.MAP\n\n"
+                        "COL Filename >Colour palette data written to file PIC.COL\n"
+                        "\nSET Filename >Tile set data written to file PIC.SET\n"))
+      << run.out;
+  EXPECT_TRUE(fs::is_directory(dir / "pic.map"));
+}
+
+// A stop signal while KARVEL waits at the palette prompt, its map file open:
+// the old map stays, no temporary file is left, and the signal ends the run.
+TEST(EndToEnd, AStopSignalAtAPromptLeavesTheOldFileAndNoTemporary) {
+  TempDir dir;
+  writeFile(dir / "PIC.GIF", encodeGif(8, 8, 16, Bytes(64, 3)));
+  writeFile(dir / "PIC.MAP", Bytes{1, 2, 3});
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    int input[2], output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(input[0], 0);
+      dup2(output[1], 1);
+      close(input[1]);
+      close(output[0]);
+      if (chdir(dir.path().c_str()) == 0) {
+        execl(KARVEL_BINARY, "karvel", static_cast<char*>(nullptr));
+      }
+      _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    const std::string answers = "PIC .\n";
+    ASSERT_EQ(write(input[1], answers.data(), answers.size()), ssize_t(answers.size()));
+    std::string out;
+    char chunk[256];
+    while (!out.ends_with("Palette (1..8) >")) {
+      const ssize_t got = read(output[0], chunk, sizeof chunk);
+      ASSERT_GT(got, 0) << out;
+      out.append(chunk, std::size_t(got));
+    }
+    kill(child, signalNumber);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(input[1]);
+    close(output[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_EQ(readFile(dir / "PIC.MAP"), (Bytes{1, 2, 3}));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"PIC.GIF", "PIC.MAP"}));
   }
 }
 

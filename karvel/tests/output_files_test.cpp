@@ -214,6 +214,24 @@ TEST_F(OutputFiles, FileThatCannotBeOpenedLetsTheNextOutputBeAskedFor) {
   EXPECT_EQ(files(), std::vector<std::string>{"PIC.GIF"});
 }
 
+TEST_F(OutputFiles, AnOutputThatIsThePictureIsRefused) {
+  writePicture(256);
+  fs::create_symlink("PIC.GIF", dir_ / "link.gif");
+  const std::string absolute = (dir_.path() / "Pic.Gif").string();
+  for (const std::string& name :
+       {std::string("PIC.GIF"), std::string("pic.gif"), absolute, std::string("LINK.GIF")}) {
+    SCOPED_TRACE(name);
+    const KarvelRun run = runKarvel({}, "PIC " + name + " " + name + " " + name);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.transcript.ends_with("\nMAP Filename >Error: cannot open file " + name +
+                                         "\n\nCOL Filename >Error: cannot open file " + name +
+                                         "\n\n\nSET Filename >Error: cannot open file " + name +
+                                         "\n"))
+        << run.transcript;
+    EXPECT_EQ(files(), (std::vector<std::string>{"PIC.GIF", "link.gif"}));
+  }
+}
+
 TEST_F(OutputFiles, NameOver255CharactersIsRefused) {
   writePicture(256);
   const std::string longName(252, 'n');
