@@ -1,6 +1,7 @@
 #include "output_writers.h"
 
 #include <optional>
+#include <vector>
 
 #include "io_failure.h"
 #include "pc/dos_file.h"
@@ -119,9 +120,9 @@ std::string FileContents(const RunRecord& record, const FileKind& kind, const st
   return out;
 }
 
-// A failed write or commit ends the run, naming the file as typed.
-void Check(bool ok, const pc::dos::SafeWriter& writer, const std::string& file) {
-  if (!ok) {
+// A failed open or commit ends the run, naming the file as typed.
+void Check(const pc::dos::SafeWriter& writer, const std::string& file) {
+  if (!writer.Ok()) {
     throw IoFailure(file, "cannot write: " + writer.Error());
   }
 }
@@ -139,18 +140,25 @@ std::string MapFileContents(const RunRecord& record) {
 }
 
 void WriteOutputFiles(const RunRecord& record) {
-  // Both files are complete before either replaces its target, so a map
-  // file that cannot be made leaves the old tile file in place too.
-  pc::dos::SafeWriter tiles(record.TileFile);
-  Check(tiles.Write(TileFileContents(record)), tiles, record.TileFile);
+  // Both files are complete before either replaces its target, so when one
+  // cannot be made both old files stay. Made again from the picture in a
+  // moment, they are not flushed to disk one by one.
+  pc::dos::SafeWriter tiles(record.TileFile, pc::dos::Durability::kAtomic);
+  Check(tiles, record.TileFile);
+  tiles.Write(TileFileContents(record));
   std::optional<pc::dos::SafeWriter> map;
+  std::vector<pc::dos::SafeWriter*> writers{&tiles};
   if (!record.MapFileName.empty()) {
-    map.emplace(record.MapFile);
-    Check(map->Write(MapFileContents(record)), *map, record.MapFile);
+    map.emplace(record.MapFile, pc::dos::Durability::kAtomic);
+    Check(*map, record.MapFile);
+    map->Write(MapFileContents(record));
+    writers.push_back(&*map);
   }
-  Check(tiles.Commit(), tiles, record.TileFile);
-  if (map) {
-    Check(map->Commit(), *map, record.MapFile);
+  if (!pc::dos::CommitTogether(writers)) {
+    Check(tiles, record.TileFile);
+    if (map) {
+      Check(*map, record.MapFile);
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 #include "pcx_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "io_failure.h"
@@ -10,8 +14,8 @@ namespace quadtone {
 
 namespace {
 
-int Word(std::span<const std::uint8_t> file, std::size_t offset) {
-  return file[offset] | (file[offset + 1] << 8);
+int Word(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return bytes[offset] | (bytes[offset + 1] << 8);
 }
 
 }  // namespace
@@ -34,12 +38,13 @@ std::string_view ReadStatusMessage(ReadStatus status) {
   return "";
 }
 
-ReadStatus CheckPcxFile(std::span<const std::uint8_t> file, PcxLayout* layout) {
-  if (file.size() < kPcxHeaderSize) {
+ReadStatus CheckPcxHeader(std::span<const std::uint8_t> header, std::uint64_t file_size,
+                          PcxLayout* layout) {
+  if (header.size() < kPcxHeaderSize || file_size < kPcxHeaderSize) {
     return ReadStatus::TooShort;
   }
-  const int x_min = Word(file, 4), y_min = Word(file, 6);
-  const int x_max = Word(file, 8), y_max = Word(file, 10);
+  const int x_min = Word(header, 4), y_min = Word(header, 6);
+  const int x_max = Word(header, 8), y_max = Word(header, 10);
   if (x_max < x_min || y_max < y_min) {
     return ReadStatus::BadSize;
   }
@@ -47,10 +52,10 @@ ReadStatus CheckPcxFile(std::span<const std::uint8_t> file, PcxLayout* layout) {
   if (width > kCanvasWidth || height > kCanvasHeight) {
     return ReadStatus::TooBig;
   }
-  if (file[3] != 8 || file[65] != 1) {
+  if (header[3] != 8 || header[65] != 1) {
     return ReadStatus::NotEightBit;
   }
-  if (file.size() < kPcxHeaderSize + kPcxPaletteBlockSize) {
+  if (file_size < kPcxHeaderSize + kPcxPaletteBlockSize) {
     return ReadStatus::TooShort;
   }
   if (layout != nullptr) {
@@ -59,29 +64,50 @@ ReadStatus CheckPcxFile(std::span<const std::uint8_t> file, PcxLayout* layout) {
   return ReadStatus::ReadOk;
 }
 
-void DecodePcxData(std::span<const std::uint8_t> file, int line_length, Canvas canvas) {
-  const std::size_t end = file.size() - kPcxPaletteBlockSize;
-  std::size_t p = kPcxHeaderSize;
-  int x = 0, y = 0;
-  auto put = [&](std::uint8_t value) {
-    canvas[y * kCanvasWidth + x] = value;
-    if (++x == line_length) {
-      x = 0;
-      ++y;
+ReadStatus CheckPcxFile(std::span<const std::uint8_t> file, PcxLayout* layout) {
+  return CheckPcxHeader(file.first(std::min(file.size(), kPcxHeaderSize)), file.size(), layout);
+}
+
+PcxDecoder::PcxDecoder(int line_length, Canvas canvas, std::uint64_t data_length)
+    : line_length_(line_length), canvas_(canvas), codes_left_(data_length) {}
+
+void PcxDecoder::Put(std::uint8_t value) {
+  canvas_[y_ * kCanvasWidth + x_] = value;
+  if (++x_ == line_length_) {
+    x_ = 0;
+    ++y_;
+  }
+}
+
+bool PcxDecoder::Feed(std::span<const std::uint8_t> bytes) {
+  for (const std::uint8_t b : bytes) {
+    if (y_ >= kCanvasHeight) {
+      return false;
     }
-  };
-  while (p < end && y < kCanvasHeight) {
-    const std::uint8_t b = file[p++];
-    if (b >= 0xC0) {
-      // The value byte may be the palette marker; it is still inside the file.
-      const std::uint8_t value = file[p++];
-      for (int count = b & 0x3F; count > 0 && y < kCanvasHeight; --count) {
-        put(value);
+    if (run_ >= 0) {
+      for (int count = run_; count > 0 && y_ < kCanvasHeight; --count) {
+        Put(b);
       }
+      run_ = -1;
+      codes_left_ -= codes_left_ > 0 ? 1 : 0;  // none left: the value was the marker
+    } else if (codes_left_ == 0) {
+      return false;
     } else {
-      put(b);
+      --codes_left_;
+      if (b >= 0xC0) {
+        run_ = b & 0x3F;
+      } else {
+        Put(b);
+      }
     }
   }
+  return y_ < kCanvasHeight && (codes_left_ > 0 || run_ >= 0);
+}
+
+void DecodePcxData(std::span<const std::uint8_t> file, int line_length, Canvas canvas) {
+  const std::size_t data_length = file.size() - kPcxHeaderSize - kPcxPaletteBlockSize;
+  // With the marker byte, which a last run may take as its value.
+  PcxDecoder(line_length, canvas, data_length).Feed(file.subspan(kPcxHeaderSize, data_length + 1));
 }
 
 void ReadPcxPalette(std::span<const std::uint8_t> file, pc::Palette6& palette) {
@@ -93,25 +119,80 @@ void ReadPcxPalette(std::span<const std::uint8_t> file, pc::Palette6& palette) {
   }
 }
 
+namespace {
+
+// Reads of the source picture that end the run when they fail.
+class SourceReader {
+ public:
+  SourceReader(pc::dos::InputFile& file, const std::string& name) : file_(file), name_(name) {}
+
+  // Ends the run with a read failure.
+  [[noreturn]] void Fail() const {
+    throw IoFailure(name_, std::string("cannot read: ") + std::strerror(EIO));
+  }
+
+  // Exactly out.size() bytes from `offset`, or IoFailure.
+  void ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+    if (!file_.Seek(static_cast<long>(offset), SEEK_SET) || file_.Read(out) != out.size()) {
+      Fail();
+    }
+  }
+
+  // Feeds the data from the end of the header to `decoder` while it wants it.
+  void FeedData(PcxDecoder& decoder) {
+    if (!file_.Seek(static_cast<long>(kPcxHeaderSize), SEEK_SET)) {
+      Fail();
+    }
+    std::array<std::uint8_t, 65536> chunk;
+    for (;;) {
+      const std::size_t got = file_.Read(chunk);
+      if (file_.Failed()) {
+        Fail();
+      }
+      if (got == 0 || !decoder.Feed(std::span(chunk).first(got))) {
+        return;
+      }
+    }
+  }
+
+ private:
+  pc::dos::InputFile& file_;
+  const std::string& name_;  // as typed
+};
+
+}  // namespace
+
 ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc) {
   if (!pc::dos::Exists(record.SourceFile)) {
     return ReadStatus::NotFound;
   }
-  std::string error;
-  const auto file = pc::dos::ReadAll(record.SourceFile, &error);
-  if (!file) {
-    throw IoFailure(record.SourceFile, "cannot read: " + error);
+  pc::dos::InputFile file(record.SourceFile);
+  if (!file.IsOpen()) {
+    throw IoFailure(record.SourceFile, "cannot read: " + file.Error());
+  }
+  const std::optional<std::uint64_t> size = file.RegularSize();
+  if (!size) {
+    throw IoFailure(record.SourceFile, "cannot read: not a regular file");
+  }
+  SourceReader reader(file, record.SourceFile);
+  std::array<std::uint8_t, kPcxHeaderSize> header{};
+  const std::size_t header_size = file.Read(header);
+  if (file.Failed()) {
+    reader.Fail();
   }
   PcxLayout layout;
-  const ReadStatus status = CheckPcxFile(*file, &layout);
+  const ReadStatus status = CheckPcxHeader(std::span(header).first(header_size), *size, &layout);
   if (status != ReadStatus::ReadOk) {
     return status;
   }
+  std::array<std::uint8_t, 768> palette_block;
+  reader.ReadAt(*size - palette_block.size(), palette_block);
   pc.SetGraphicsMode();
   pc.LoadDisplayPalette({});
-  ReadPcxPalette(*file, record.Palette);
+  ReadPcxPalette(palette_block, record.Palette);
   const Canvas canvas = pc.Canvas();
-  DecodePcxData(*file, layout.line_length, canvas);
+  PcxDecoder decoder(layout.line_length, canvas, *size - kPcxHeaderSize - kPcxPaletteBlockSize);
+  reader.FeedData(decoder);
   record.PictureBuffer.assign(canvas.begin(), canvas.end());
   return ReadStatus::ReadOk;
 }

@@ -34,20 +34,48 @@ struct PcxLayout {
 };
 
 // The header tests in order: dimensions, size, depth, then the file length.
+// `header` is the start of a file of `file_size` bytes (all of it, when the
+// file is shorter than a header).
+ReadStatus CheckPcxHeader(std::span<const std::uint8_t> header, std::uint64_t file_size,
+                          PcxLayout* layout = nullptr);
+// The same for a whole file in memory.
 ReadStatus CheckPcxFile(std::span<const std::uint8_t> file, PcxLayout* layout = nullptr);
 
-// Decodes the run-length data between the header and the palette block into
-// the top-left corner of the canvas, rows of `line_length` pixels; whatever
-// would fall below the canvas is dropped. The file must have passed CheckPcxFile.
+// Decodes run-length data into the top-left corner of the canvas, rows of
+// `line_length` pixels, from pieces fed in file order; whatever would fall
+// below the canvas is dropped. The data is `data_length` bytes; a run count
+// that is the last of them still takes the byte after as its value (the
+// palette marker).
+class PcxDecoder {
+ public:
+  PcxDecoder(int line_length, Canvas canvas, std::uint64_t data_length);
+
+  // Takes the next bytes of the data; false once no more are wanted.
+  bool Feed(std::span<const std::uint8_t> bytes);
+
+ private:
+  void Put(std::uint8_t value);
+
+  int line_length_;
+  Canvas canvas_;
+  std::uint64_t codes_left_;
+  int run_ = -1;  // the count of a run whose value byte comes next
+  int x_ = 0, y_ = 0;
+};
+
+// The data of a whole file in memory that passed CheckPcxFile.
 void DecodePcxData(std::span<const std::uint8_t> file, int line_length, Canvas canvas);
 
 // The last 768 bytes, each shifted right by 2.
 void ReadPcxPalette(std::span<const std::uint8_t> file, pc::Palette6& palette);
 
-// Reads record.SourceFile. With ReadOk the display is in graphics mode with
-// every palette entry black, the canvas holds the picture, and Palette and
+// Reads record.SourceFile as a stream: the header, the data while the canvas
+// has room, and the palette from the end, in bounded memory whatever the
+// file's size. With ReadOk the display is in graphics mode with every
+// palette entry black, the canvas holds the picture, and Palette and
 // PictureBuffer are filled; otherwise the display is untouched. A file that
-// exists but cannot be read throws IoFailure.
+// exists but cannot be read, or is not a regular file (whose end is
+// unknown), throws IoFailure.
 ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc);
 
 }  // namespace quadtone

@@ -114,6 +114,23 @@ bool Convert(RunRecord& record, PcAdapter& pc) {
   return true;
 }
 
+// Outputs that are the source picture or each other by another spelling or
+// a link end the run before anything is read or written.
+void RefuseOutputsOverInputs(const RunRecord& record) {
+  if (pc::dos::SameFile(record.TileFile, record.SourceFile)) {
+    throw IoFailure(record.TileFile, "is the source picture " + record.SourceFile);
+  }
+  if (record.MapFileName.empty()) {
+    return;
+  }
+  if (pc::dos::SameFile(record.MapFile, record.SourceFile)) {
+    throw IoFailure(record.MapFile, "is the source picture " + record.SourceFile);
+  }
+  if (pc::dos::SameFile(record.MapFile, record.TileFile)) {
+    throw IoFailure(record.MapFile, "is the tile file " + record.TileFile);
+  }
+}
+
 }  // namespace
 
 std::string UpperCase(std::string_view text) {
@@ -172,6 +189,7 @@ int RunQuadtone(const std::vector<std::string>& parameters, PcAdapter& pc) {
     record->ErrorStatus = 1;
     ReportUnrecognisedParameters(parameters, *record);
   } else if (ParametersAccepted(parameters, *record)) {
+    RefuseOutputsOverInputs(*record);
     converted = Convert(*record, pc);
     record->PictureBuffer = {};
   } else {

@@ -242,6 +242,14 @@ bool InputFile::Failed() const {
   return !file_ || std::ferror(file_) != 0;
 }
 
+std::optional<std::uint64_t> InputFile::RegularSize() const {
+  struct stat info {};
+  if (!file_ || ::fstat(::fileno(file_), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
 namespace {
 
 // Temporary files not yet renamed over their targets: the stop-signal

@@ -3,6 +3,7 @@
 // pcxtoppm, against each other, and against real assemblers and compilers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <sstream>
@@ -44,14 +45,17 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // Runs quadtone in the test folder with the script lines as its input.
-  RunResult Quadtone(const std::vector<std::string>& script, const std::string& arguments) {
+  // `launcher` comes before the program on the command line.
+  RunResult Quadtone(const std::vector<std::string>& script, const std::string& arguments,
+                     const std::string& launcher = "") {
     std::string text;
     for (const std::string& line : script) {
       text += line + "\n";
     }
     testing::WriteBytes(dir / "run.txt", Bytes(text.begin(), text.end()));
     const std::string command = "cd " + Quote(dir.path().string()) + " && QUADTONE_INPUT=run.txt " +
-                                Quote(QUADTONE_BINARY) + " " + arguments + " > out.txt 2> err.txt";
+                                launcher + " " + Quote(QUADTONE_BINARY) + " " + arguments +
+                                " > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"),
             ReadText(dir / "err.txt")};
@@ -295,6 +299,52 @@ TEST_F(EndToEndTest, FailedWritesKeepTheOldFiles) {
   EXPECT_EQ(run.err.rfind("quadtone: gone/map.bin: cannot write: ", 0), 0u) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(File("tiles.bin"), (Bytes{1, 2, 3}));
+}
+
+TEST_F(EndToEndTest, APairOfOutputsIsReplacedTogetherOrNotAtAll) {
+  ASSERT_EQ(Quadtone(kDefaultScript, "o b pic.pcx tiles.bin map.bin").status, 0);
+  ASSERT_LT(File("tiles.bin").size(), 200u);
+  ASSERT_EQ(File("map.bin").size(), 360u);
+  testing::WriteBytes(dir / "tiles.bin", {1, 2, 3});
+  testing::WriteBytes(dir / "map.bin", {4, 5});
+  // The map cannot be made under this limit, the tiles can.
+  const RunResult run =
+      Quadtone(kDefaultScript, "o b pic.pcx tiles.bin map.bin", "prlimit --fsize=200");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quadtone: map.bin: cannot write: File too large\n");
+  EXPECT_EQ(File("tiles.bin"), (Bytes{1, 2, 3}));
+  EXPECT_EQ(File("map.bin"), (Bytes{4, 5}));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Pic.PCX", "back.ppm", "err.txt", "map.bin", "out.txt",
+                                             "pic.ppm", "run.txt", "tiles.bin"}));
+}
+
+TEST_F(EndToEndTest, OutputsThatAreTheSourceOrEachOtherAreRefused) {
+  std::filesystem::create_directory(dir / "sub");
+  const struct {
+    std::string arguments, err;
+  } cases[] = {
+      {"n b pic.pcx ./Pic.PCX", "quadtone: ./Pic.PCX: is the source picture pic.pcx\n"},
+      {"o b pic.pcx sub/../pic.pcx map.bin",
+       "quadtone: sub/../pic.pcx: is the source picture pic.pcx\n"},
+      {"o b pic.pcx tiles.bin ./Pic.PCX", "quadtone: ./Pic.PCX: is the source picture pic.pcx\n"},
+      {"o b pic.pcx tiles.bin sub/../tiles.bin",
+       "quadtone: sub/../tiles.bin: is the tile file tiles.bin\n"},
+  };
+  const Bytes picture = File("Pic.PCX");
+  for (const auto& c : cases) {
+    const RunResult run = Quadtone(kDefaultScript, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "tiles.bin"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "map.bin"));
+    EXPECT_EQ(File("Pic.PCX"), picture);
+  }
 }
 
 TEST_F(EndToEndTest, ScriptEndAndMessagesHaveTheirStatuses) {

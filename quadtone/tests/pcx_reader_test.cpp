@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "fake_pc.h"
+#include "io_failure.h"
 #include "test_files.h"
 
 namespace quadtone {
@@ -151,6 +155,25 @@ TEST(PcxReaderTest, FileOver64KiBIsReadWhole) {
   }
 }
 
+TEST(PcxReaderTest, DataFedInPiecesDecodesAsWhole) {
+  std::vector<std::uint8_t> data;
+  for (int i = 0; i < 3000; ++i) {
+    data.push_back(i % 3 == 0 ? static_cast<std::uint8_t>(0xC0 + i % 7) : i % 0xC0);
+  }
+  data.push_back(0xC4);  // a last run whose value is the palette marker
+  const auto whole = Decode(SizedHeader(320, 200), data);
+  const auto file = MakePcx(SizedHeader(320, 200), data);
+  std::array<std::uint8_t, kCanvasSize> canvas{};
+  PcxDecoder decoder(320, canvas, data.size());
+  for (std::size_t at = kPcxHeaderSize; at < file.size(); ++at) {
+    if (!decoder.Feed(std::span(file).subspan(at, 1))) {
+      EXPECT_EQ(at, file.size() - kPcxPaletteBlockSize) << "stops at the marker";
+      break;
+    }
+  }
+  EXPECT_EQ(canvas, whole);
+}
+
 TEST(PcxReaderTest, PaletteIsTheLast768BytesShifted) {
   auto file = MakePcx(SizedHeader(4, 4), {1, 2});
   file[file.size() - 769] = 0;  // no marker byte: read anyway
@@ -191,6 +214,43 @@ TEST(PcxReaderTest, RejectedFilesLeaveTheDisplayAlone) {
   EXPECT_EQ(ReadPcx(record, pc), ReadStatus::TooBig);
   record.SourceFile = dir / "missing.pcx";
   EXPECT_EQ(ReadPcx(record, pc), ReadStatus::NotFound);
+  EXPECT_FALSE(pc.graphics);
+}
+
+TEST(PcxReaderTest, AHugePictureIsReadFromItsStartAndItsEnd) {
+  TempDir dir;
+  // 1 GiB: the header, pixels, a gap of zeros (pixel 0) and the palette.
+  auto start = MakePcx(SizedHeader(320, 200), {0xC2, 7, 5});
+  start.resize(start.size() - kPcxPaletteBlockSize);
+  const auto end = MakePcx(SizedHeader(1, 1), {});
+  const std::uint64_t size = std::uint64_t{1} << 30;
+  testing::WriteBytes(dir / "huge.pcx", start);
+  std::filesystem::resize_file(dir / "huge.pcx", size - kPcxPaletteBlockSize);
+  {
+    std::ofstream out(dir / "huge.pcx", std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(end.data()) + end.size() - kPcxPaletteBlockSize,
+              kPcxPaletteBlockSize);
+  }
+  RunRecord record;
+  record.SourceFile = dir / "huge.pcx";
+  FakePc pc;
+  ASSERT_EQ(ReadPcx(record, pc), ReadStatus::ReadOk);
+  EXPECT_EQ(pc.canvas[1], 7);
+  EXPECT_EQ(pc.canvas[2], 5);
+  EXPECT_EQ(pc.canvas[kCanvasSize - 1], 0);
+  EXPECT_EQ(record.Palette[255], (pc::Rgb6{63, 0, 31}));
+}
+
+TEST(PcxReaderTest, ASourceThatIsNotARegularFileIsAnIoFailure) {
+  RunRecord record;
+  record.SourceFile = "/dev/zero";
+  FakePc pc;
+  try {
+    ReadPcx(record, pc);
+    FAIL() << "no failure";
+  } catch (const IoFailure& failure) {
+    EXPECT_STREQ(failure.what(), "/dev/zero: cannot read: not a regular file");
+  }
   EXPECT_FALSE(pc.graphics);
 }
 

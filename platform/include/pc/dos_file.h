@@ -56,6 +56,8 @@ class InputFile {
   int ReadByte();  // 0..255, or -1 at the end or on a read error
   bool Seek(long offset, int whence);
   bool Failed() const;  // a read error happened (not just the end)
+  // The length of a regular file; nothing for any other kind.
+  std::optional<std::uint64_t> RegularSize() const;
 
  private:
   std::FILE* file_ = nullptr;
