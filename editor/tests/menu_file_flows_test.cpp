@@ -193,14 +193,16 @@ TEST(FileMenuFlow, SaveThatCannotCompleteSaysSoAndKeepsTheOldFile) {
   ScriptedEditor editor;
   // A 254 x 254 map as source text is about 200 000 bytes; the run may write
   // 100 000, enough for the screen dump.
-  const std::string script = std::string(kBegin) +
-                             "key m\nkey 2\ntype 254\nkey Enter\ntype 254\nkey Enter\nkey e\n" +
-                             "key f\n" + NameDialog('7', "old.asm") + "key y\n" +
-                             editor.Dump("failed") + "key x\n" + kLeaveAndQuit;
+  const std::string script =
+      std::string(kBegin) + "key m\nkey 2\ntype 254\nkey Enter\ntype 254\nkey Enter\nkey e\n" +
+      "key f\n" + NameDialog('7', "old.asm") + "key y\n" + editor.Dump("failed") + "key x\n" +
+      NameDialog('6', "map.map") + kLeaveAndQuit;
   ASSERT_EQ(editor.Run(dir.Path(), script, {"64738"}, 100000), 0) << editor.Errors();
   EXPECT_EQ(editor.ScreenText("failed", 12, 20, 12), "Save Failed.");
   EXPECT_EQ(ReadBytes(dir / "OLD.ASM"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
-  EXPECT_EQ(FilesIn(dir), std::set<std::string>{"OLD.ASM"});
+  // The session went on: the map still saves where it fits.
+  EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"MAP.MAP", "OLD.ASM"}));
+  EXPECT_EQ(ReadBytes(dir / "MAP.MAP").size(), 254u * 254u);
   EXPECT_EQ(editor.Errors().rfind("mozaiq: OLD.ASM: cannot write: ", 0), 0u) << editor.Errors();
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ class ScriptedEditor {
 
   // Runs the editor in `folder` until the script ends it; the exit status,
   // or -1 when it did not exit normally. Files of the run cannot grow past
-  // `fileLimit` bytes, with SIGXFSZ ignored, as on a full disk.
+  // `fileLimit` bytes, SIGXFSZ at its default action: the editor itself must
+  // keep that signal from ending the run.
   int Run(const std::filesystem::path& folder, const std::string& script,
           const std::vector<std::string>& arguments = {}, rlim_t fileLimit = RLIM_INFINITY) {
     const std::string scriptFile = scratch_ / "run.script";
@@ -69,6 +71,7 @@ class ScriptedEditor {
       dup2(null, STDOUT_FILENO);
       dup2(err, STDERR_FILENO);
       const FileSizeLimit limit(fileLimit);  // kept by the editor through execve
+      std::signal(SIGXFSZ, SIG_DFL);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
