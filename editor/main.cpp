@@ -1,5 +1,6 @@
 // MOZAIQ: the tile and map editor.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -43,10 +44,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     command_line += (i > 1 ? " " : "") + std::string(argv[i]);
   }
-  pc::Machine machine(pc::MachineOptions{"MOZAIQ", "MOZAIQ", "", 0});
-  auto pc = mozaiq::MakeMachineAdapter(machine);
-  auto state = std::make_unique<mozaiq::EditorState>();
-  mozaiq::StartUp(*state, *pc, command_line);
-  mozaiq::RunMainLoop(*state, *pc);
+  try {
+    pc::Machine machine(pc::MachineOptions{"MOZAIQ", "MOZAIQ", "", 0});
+    auto pc = mozaiq::MakeMachineAdapter(machine);
+    auto state = std::make_unique<mozaiq::EditorState>();
+    mozaiq::StartUp(*state, *pc, command_line);
+    mozaiq::RunMainLoop(*state, *pc);
+  } catch (const std::bad_alloc&) {
+    std::fputs("mozaiq: out of memory\n", stderr);
+    return 1;
+  }
   return 0;
 }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <new>
 #include <string_view>
 
 #include "karvel.h"
@@ -34,5 +35,10 @@ int main(int argc, char** argv) {
     std::fputs("karvel 1\n", stdout);
     return 0;
   }
-  return karvel::main(argc, argv);
+  try {
+    return karvel::main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("karvel: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -1,5 +1,6 @@
 // QUADTONE: PCX pictures to Game Boy tiles and tile maps.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
   } catch (const quadtone::IoFailure& failure) {
     std::fflush(stdout);
     std::fprintf(stderr, "quadtone: %s\n", failure.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fputs("quadtone: out of memory\n", stderr);
     return 1;
   }
 }
