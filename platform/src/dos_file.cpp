@@ -418,7 +418,7 @@ void SafeWriter::Fail(int error_number) {
 }
 
 bool SafeWriter::Write(std::span<const std::uint8_t> bytes) {
-  if (!Ok() || committed_) {
+  if (!Ok() || finished_) {
     return false;
   }
   try {
@@ -604,6 +604,7 @@ void SafeWriter::Discard() {
     target_fd_ = -1;
   }
   content_ = {};
+  finished_ = true;
 }
 
 bool CommitTogether(std::span<SafeWriter* const> writers) {
@@ -613,7 +614,7 @@ bool CommitTogether(std::span<SafeWriter* const> writers) {
     }
   };
   for (SafeWriter* writer : writers) {
-    if (writer->committed_ || !writer->Prepare()) {
+    if (writer->finished_ || !writer->Prepare()) {
       discard_all();
       return false;
     }
@@ -633,10 +634,7 @@ bool CommitTogether(std::span<SafeWriter* const> writers) {
       return false;
     }
   }
-  for (SafeWriter* writer : writers) {
-    writer->committed_ = true;
-    writer->Discard();
-  }
+  discard_all();
   return true;
 }
 

@@ -259,7 +259,7 @@ bool Screen::SavePng(const std::filesystem::path& file, std::string* error) cons
   std::vector<std::uint8_t> rgb(kWidth * kHeight * 3);
   ExpandToRgb(std::span<std::uint8_t, kWidth * kHeight * 3>(rgb));
   const std::vector<std::uint8_t> png = detail::EncodePngRgb(kWidth, kHeight, rgb, error);
-  return !png.empty() && dos::WriteAll(file.string(), png, error);
+  return !png.empty() && dos::WriteAll(file.string(), png, error, dos::Durability::kAtomic);
 }
 
 bool Screen::SaveDump(const std::filesystem::path& file, std::string* error) const {
@@ -267,7 +267,7 @@ bool Screen::SaveDump(const std::filesystem::path& file, std::string* error) con
   for (const Rgb6& entry : palette_) {
     bytes.insert(bytes.end(), {entry.red, entry.green, entry.blue});
   }
-  return dos::WriteAll(file.string(), bytes, error);
+  return dos::WriteAll(file.string(), bytes, error, dos::Durability::kAtomic);
 }
 
 }  // namespace pc

@@ -143,7 +143,7 @@ class SafeWriter {
   struct stat target_info_ {};
   std::filesystem::path temporary_;  // the new content, until renamed over the target
   std::filesystem::path old_;        // a second name for the old file while others follow
-  bool committed_ = false;
+  bool finished_ = false;            // committed or given up: nothing more is written
 };
 
 // Commits every writer or none: each new content is made complete first,
