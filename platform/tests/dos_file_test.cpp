@@ -13,33 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "dos_file_test_files.h"
 #include "pc_test/file_fixtures.h"
 
 namespace pc::dos {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void MakeFile(const fs::path& file, const std::string& contents) {
-  if (file.has_parent_path()) {
-    fs::create_directories(file.parent_path());
-  }
-  std::ofstream(file, std::ios::binary) << contents;
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Runs each test in a fresh folder made the current directory, since DOS
 // names are relative to it.

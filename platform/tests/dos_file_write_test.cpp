@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "dos_file_test_files.h"
 #include "pc/dos_file.h"
 #include "pc_test/file_fixtures.h"
 
@@ -28,24 +29,6 @@ namespace pc::dos {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void MakeFile(const fs::path& file, const std::string& contents) {
-  std::ofstream(file, std::ios::binary) << contents;
-}
-
-std::vector<std::string> Entries(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct stat Info(const fs::path& path) {
   struct stat info {};
@@ -139,6 +122,11 @@ void Own(const fs::path& path, const Writer& writer) {
   EXPECT_EQ(::lchown(path.c_str(), writer.uid, writer.gid), 0) << path;
 }
 
+void MakeOwnFile(const fs::path& file, const std::string& contents, const Writer& writer) {
+  MakeFile(file, contents);
+  Own(file, writer);
+}
+
 const std::string kOld = "the old content";
 const std::string kNew = "new";
 
@@ -146,8 +134,7 @@ std::vector<Case> Cases() {
   return {
       {"a read-only file of the user is refused at open",
        [](const Writer& w) {
-         MakeFile("out.bin", kOld);
-         Own("out.bin", w);
+         MakeOwnFile("out.bin", kOld, w);
          fs::permissions("out.bin", fs::perms::owner_read | fs::perms::group_read);
        },
        "OUT.BIN", false, "Permission denied", true,
@@ -179,8 +166,7 @@ std::vector<Case> Cases() {
        [](const Writer& w) {
          fs::create_directory("real");
          Own("real", w);
-         MakeFile("real/data.bin", kOld);
-         Own("real/data.bin", w);
+         MakeOwnFile("real/data.bin", kOld, w);
          fs::create_symlink("real/data.bin", "out.bin");
          Own("out.bin", w);
        },
@@ -207,8 +193,7 @@ std::vector<Case> Cases() {
        {"made.bin"}},
       {"a file with another name keeps it, and both see the new content",
        [](const Writer& w) {
-         MakeFile("out.bin", kOld);
-         Own("out.bin", w);
+         MakeOwnFile("out.bin", kOld, w);
          fs::create_hard_link("out.bin", "other.bin");
        },
        "out.bin", false, "", false,
@@ -219,8 +204,7 @@ std::vector<Case> Cases() {
        }},
       {"a writable file in a folder the user may not write is written in place",
        [](const Writer& w) {
-         MakeFile("out.bin", kOld + kOld);
-         Own("out.bin", w);
+         MakeOwnFile("out.bin", kOld + kOld, w);
          fs::permissions(".",
                          fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove);
@@ -247,8 +231,7 @@ std::vector<Case> Cases() {
        "No such file or directory", true, [](const Writer&) {}},
       {"a replaced file keeps its permissions",
        [](const Writer& w) {
-         MakeFile("out.sh", kOld);
-         Own("out.sh", w);
+         MakeOwnFile("out.sh", kOld, w);
          fs::permissions("out.sh", fs::perms::owner_all | fs::perms::group_read);
        },
        "out.sh", false, "", false,
@@ -257,16 +240,11 @@ std::vector<Case> Cases() {
          EXPECT_EQ(Info("out.sh").st_mode & 0777, 0740u);
        }},
       {"a size limit fails a save renamed over the file",
-       [](const Writer& w) {
-         MakeFile("out.bin", kOld);
-         Own("out.bin", w);
-       },
-       "out.bin", false, "File too large", false,
-       [](const Writer&) { EXPECT_EQ(Contents("out.bin"), kOld); }, 2},
+       [](const Writer& w) { MakeOwnFile("out.bin", kOld, w); }, "out.bin", false, "File too large",
+       false, [](const Writer&) { EXPECT_EQ(Contents("out.bin"), kOld); }, 2},
       {"a size limit fails a save written in place before it changes a byte",
        [](const Writer& w) {
-         MakeFile("out.bin", kOld);
-         Own("out.bin", w);
+         MakeOwnFile("out.bin", kOld, w);
          fs::create_hard_link("out.bin", "other.bin");
        },
        "out.bin", false, "File too large", false,
