@@ -351,6 +351,32 @@ TEST_F(DosFileWriteTest, AStopSignalBeforeTheCommitEndsTheProcessAndChangesNothi
   }
 }
 
+// Saves of 32 MiB one after another, stopped at some point of one: mostly
+// while its temporary file is written, sometimes while it replaces the old.
+TEST_F(DosFileWriteTest, AStopSignalDuringACommitLeavesAWholeFileAndNoTemporary) {
+  EnterFolder("commit");
+  MakeFile("out.bin", kOld);
+  const std::string content(32 << 20, 'n');
+  for (const int delay_ms : {50, 120, 250}) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      for (;;) {
+        SafeWriter writer("out.bin", Durability::kAtomic);
+        writer.Write(content);
+        writer.Commit();
+      }
+    }
+    ::usleep(delay_ms * 1000);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(Entries("."), std::vector<std::string>{"out.bin"}) << delay_ms;
+    const std::string after = Contents("out.bin");
+    EXPECT_TRUE(after == kOld || after == content) << after.size();
+  }
+}
+
 TEST_F(DosFileWriteTest, NamesOfTheSameFileAreFoundWhateverTheirSpelling) {
   EnterFolder("same");
   fs::create_directory("Sub");
