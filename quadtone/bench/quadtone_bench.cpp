@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "fake_pc.h"
 #include "game_boy_tiles.h"
@@ -119,6 +120,35 @@ void BM_PeakMemoryOfScriptedRun(benchmark::State& state) {
   state.counters["usage_only_maxrss_KiB"] = static_cast<double>(usage_only);
 }
 BENCHMARK(BM_PeakMemoryOfScriptedRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A run on a picture of 1 GiB (the header, a few pixels, zeros up to the
+// palette at its end): the reader holds no copy of the file.
+void BM_PeakMemoryOfHugePictureRun(benchmark::State& state) {
+  TempDir dir;
+  auto picture = PicturePcx();
+  const std::vector<std::uint8_t> palette(picture.end() - 769, picture.end());
+  picture.resize(1024);
+  quadtone::testing::WriteBytes(dir / "huge.pcx", picture);
+  std::filesystem::resize_file(dir / "huge.pcx", (std::uintmax_t{1} << 30) - palette.size());
+  {
+    std::ofstream out(dir / "huge.pcx", std::ios::binary | std::ios::app);
+    out.write(reinterpret_cast<const char*>(palette.data()),
+              static_cast<std::streamsize>(palette.size()));
+  }
+  const std::string script = "key Enter\nkey a\nkey n\nkey Enter\n";
+  quadtone::testing::WriteBytes(dir / "run.txt", {script.begin(), script.end()});
+  long peak = 0;
+  for (auto _ : state) {
+    const long run = PeakMemoryOfRun(dir, {"o", "b", "huge.pcx", "tiles.bin", "map.bin"});
+    if (run == 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+    peak = std::max(peak, run);
+  }
+  state.counters["maxrss_KiB"] = static_cast<double>(peak);
+}
+BENCHMARK(BM_PeakMemoryOfHugePictureRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The wall time of a whole scripted run of the program on the 160x144
 // region it starts with, its two outputs already there and replaced every
