@@ -1,7 +1,6 @@
 // The three outputs: SNES screen map (.MAP), palette (.COL) and tile set
 // (.SET), each asked for by name and written whole or not at all.
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 #include "console.h"
@@ -50,7 +49,7 @@ Naming nameOutput(std::string_view prompt, std::string_view extension) {
 std::unique_ptr<pc::dos::SafeWriter> openOutput(std::string_view lineEnd) {
   if (pc::dos::SameFile(filename, gifFilename)) {
     printError("Error: cannot open file " + filename + std::string(lineEnd));
-    std::cerr << "KARVEL: " << filename << ": is the GIF picture " << gifFilename << '\n';
+    reportError(filename, "is the GIF picture " + gifFilename);
     return nullptr;
   }
   auto dataFilePtr = std::make_unique<pc::dos::SafeWriter>(filename, pc::dos::Durability::kAtomic);

@@ -90,6 +90,8 @@ TEST(EndToEnd, ErrorPathsGiveTheirStatusAndOneLineOnStandardError) {
        "karvel: standard input: ended before a COL file name was given\n"},
       {"-c -t", "PIC nowhere/out", 1, "Error: cannot open file nowhere/out.MAP\n\n",
        "karvel: nowhere/out.MAP: No such file or directory\n"},
+      {"-c -t", "PIC pic.gif", 1, "Error: cannot open file pic.gif\n\n",
+       "karvel: pic.gif: is the GIF picture PIC.GIF\n"},
       {"-s -t", "BARE .", 1, "BARE.GIF has no global colour table\n\n",
        "karvel: BARE.COL: not written: BARE.GIF has no global colour table\n"},
       {"-s -t", "WIDE .", 0, "Colour palette data written to file WIDE.COL\n",
@@ -129,6 +131,7 @@ TEST(EndToEnd, AFolderNamedAsTheMapFailsBeforeThePaletteIsAskedFor) {
                         "COL Filename >Colour palette data written to file PIC.COL\n"
                         "\nSET Filename >Tile set data written to file PIC.SET\n"))
       << run.out;
+  EXPECT_EQ(run.err, "karvel: PIC.MAP: Is a directory\n");
   EXPECT_TRUE(fs::is_directory(dir / "pic.map"));
 }
 
