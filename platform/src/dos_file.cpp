@@ -39,6 +39,11 @@ std::string WithSlashes(std::string_view name) {
   return path;
 }
 
+// No file name holds a NUL byte.
+bool HasNul(std::string_view name) {
+  return name.find('\0') != std::string_view::npos;
+}
+
 bool EntryExists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -104,7 +109,7 @@ bool IsFolder(const fs::path& path) {
 
 std::optional<fs::path> Find(std::string_view name) {
   const fs::path path = WithSlashes(name);
-  if (path.empty() || path.filename().empty()) {
+  if (path.empty() || path.filename().empty() || HasNul(name)) {
     return std::nullopt;
   }
   if (EntryExists(path)) {
@@ -268,26 +273,24 @@ void RemoveTemporaries() {
   }
 }
 
-bool RegisterTemporary(const std::string& path) {
+// The slot that now holds `path`, or -1 when none is free.
+int RegisterTemporary(const std::string& path) {
   if (path.size() >= PATH_MAX) {
-    return false;
+    return -1;
   }
-  for (TemporarySlot& slot : g_temporaries) {
+  for (std::size_t i = 0; i < g_temporaries.size(); ++i) {
+    TemporarySlot& slot = g_temporaries[i];
     if (!slot.used) {
       std::memcpy(slot.path, path.c_str(), path.size() + 1);
       slot.used = 1;
-      return true;
+      return static_cast<int>(i);
     }
   }
-  return false;
+  return -1;
 }
 
-void UnregisterTemporary(const std::string& path) {
-  for (TemporarySlot& slot : g_temporaries) {
-    if (slot.used && path == slot.path) {
-      slot.used = 0;
-    }
-  }
+void UnregisterTemporary(int slot) {
+  g_temporaries[static_cast<std::size_t>(slot)].used = 0;
 }
 
 // Stop signals remove temporary files, and a file-size limit fails a write
@@ -367,6 +370,10 @@ constexpr const char* kNotRegular = "Not a regular file";
 
 SafeWriter::SafeWriter(std::string_view name, Durability durability) : durability_(durability) {
   PrepareProcess();
+  if (HasNul(name)) {
+    Fail(EINVAL);
+    return;
+  }
   const fs::path resolved = Resolve(name);
   if (resolved.filename().empty()) {
     Fail(EISDIR);
@@ -467,7 +474,8 @@ SafeWriter::Temporary SafeWriter::MakeTemporary() {
       }
       return Temporary::kNotMade;
     }
-    if (!RegisterTemporary(path)) {
+    temporary_slot_ = RegisterTemporary(path);
+    if (temporary_slot_ < 0) {
       ::close(fd);
       ::unlink(path.c_str());
       Fail(EMFILE);
@@ -560,7 +568,7 @@ bool SafeWriter::RenameOver(bool keep_old) {
     Fail(errno);
     return false;
   }
-  UnregisterTemporary(temporary_.string());
+  UnregisterTemporary(temporary_slot_);
   temporary_.clear();
   return true;
 }
@@ -588,7 +596,7 @@ void SafeWriter::PutBackOld() {
 void SafeWriter::DropTemporary() {
   if (!temporary_.empty()) {
     ::unlink(temporary_.c_str());
-    UnregisterTemporary(temporary_.string());
+    UnregisterTemporary(temporary_slot_);
     temporary_.clear();
   }
 }
@@ -661,6 +669,9 @@ struct FileIdentity {
 };
 
 std::optional<FileIdentity> IdentityOf(std::string_view name) {
+  if (HasNul(name)) {
+    return std::nullopt;
+  }
   const fs::path resolved = Resolve(name);
   const fs::path path = resolved.filename().empty() ? fs::path() : FollowLinks(resolved);
   if (path.empty()) {

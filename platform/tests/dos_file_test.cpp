@@ -51,6 +51,7 @@ TEST_F(DosFileTest, NamesFindFilesWhateverTheCase) {
       {"art", std::nullopt},  // a folder is not a file
       {"art\\", std::nullopt},
       {"", std::nullopt},
+      {std::string("Pic.PCX\0.x", 10), std::nullopt},
       {"missing\\set.bin", std::nullopt},
   };
   for (const Case& c : cases) {

@@ -227,6 +227,8 @@ std::vector<Case> Cases() {
       {"a device is refused at open",
        [](const Writer&) { fs::create_symlink("/dev/null", "out.bin"); }, "out.bin", false,
        "Not a regular file", true, [](const Writer&) { EXPECT_TRUE(fs::is_symlink("out.bin")); }},
+      {"a name with a NUL byte is refused at open", [](const Writer&) {},
+       std::string("out\0.bin", 8), false, "Invalid argument", true, [](const Writer&) {}},
       {"a missing folder is refused at open", [](const Writer&) {}, "gone\\out.bin", false,
        "No such file or directory", true, [](const Writer&) {}},
       {"a replaced file keeps its permissions",

@@ -142,6 +142,7 @@ class SafeWriter {
   int target_fd_ = -1;  // the existing file, open for writing
   struct stat target_info_ {};
   std::filesystem::path temporary_;  // the new content, until renamed over the target
+  int temporary_slot_ = -1;          // where the stop-signal handler finds it
   std::filesystem::path old_;        // a second name for the old file while others follow
   bool finished_ = false;            // committed or given up: nothing more is written
 };
