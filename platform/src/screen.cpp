@@ -89,12 +89,15 @@ std::uint8_t Screen::Pixel(int x, int y) const {
 void Screen::SetPixel(int x, int y, std::uint8_t index) {
   if (OnScreen(x, y)) {
     pixels_[Offset(x, y)] = index;
-    ++version_;
+    PixelsChanged();
   }
 }
 
 void Screen::Clear() {
-  pixels_.fill(0);
+  if (!blank_) {
+    pixels_.fill(0);
+    blank_ = true;
+  }
   ++version_;
 }
 
@@ -153,7 +156,7 @@ void Screen::FillRectangle(int left, int top, int right, int bottom, std::uint8_
   for (int y = top; y <= bottom; ++y) {
     FillRow(&pixels_[Offset(left, y)], index, right - left + 1);
   }
-  ++version_;
+  PixelsChanged();
 }
 
 void Screen::FloodFill(int x, int y, std::uint8_t fill, std::uint8_t border) {
@@ -176,7 +179,7 @@ void Screen::FloodFill(int x, int y, std::uint8_t fill, std::uint8_t border) {
       }
     }
   }
-  ++version_;
+  PixelsChanged();
 }
 
 Block Screen::SaveBlock(int x1, int y1, int x2, int y2) const {
@@ -214,7 +217,7 @@ void Screen::PutBlock(int x, int y, const Block& block, PutMode mode) {
       OrRow(target, source, right - left);
     }
   }
-  ++version_;
+  PixelsChanged();
 }
 
 void Screen::PrintText(int row, int column, std::string_view text, std::uint8_t colour) {
@@ -237,7 +240,7 @@ void Screen::PrintText(int row, int column, std::string_view text, std::uint8_t 
       std::memcpy(top_left + static_cast<std::size_t>(y) * kWidth, &cell_row, 8);
     }
   }
-  ++version_;
+  PixelsChanged();
 }
 
 void Screen::ExpandToRgb(std::span<std::uint8_t, kWidth * kHeight * 3> out) const {
