@@ -1,6 +1,7 @@
 #include "screen_steps.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game_boy_tiles.h"
 #include "shades.h"
@@ -72,15 +73,16 @@ bool ApplySelectionKey(std::string_view key, Selection& s) {
 }
 
 void MoveRegionToCorner(const Selection& s, Canvas canvas) {
-  for (int y = s.top; y <= s.bottom; ++y) {
-    for (int x = s.left; x <= s.right; ++x) {
-      canvas[(y - s.top) * kCanvasWidth + (x - s.left)] = canvas[y * kCanvasWidth + x];
-    }
-  }
+  // Row by row in increasing order: no target row comes after its source.
   const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
+  std::uint8_t* const pixels = canvas.data();
   for (int y = 0; y < kCanvasHeight; ++y) {
-    std::uint8_t* row = canvas.data() + y * kCanvasWidth;
-    std::fill(row + (y < height ? width : 0), row + kCanvasWidth, 0);
+    std::uint8_t* row = pixels + y * kCanvasWidth;
+    const int kept = y < height ? width : 0;
+    if (kept > 0) {
+      std::memmove(row, pixels + (s.top + y) * kCanvasWidth + s.left, kept);
+    }
+    std::memset(row + kept, 0, kCanvasWidth - kept);
   }
 }
 
