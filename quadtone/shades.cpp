@@ -1,5 +1,6 @@
 #include "shades.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quadtone {
@@ -59,9 +60,9 @@ void SetDisplayGreys(pc::Palette6& palette) {
 }
 
 void LoadGreyPalette(const pc::Palette6& palette, PcAdapter& pc) {
-  for (int i = 0; i < 256; ++i) {
-    pc.SetPaletteEntry(i, Grey(palette[i].red));
-  }
+  pc::Palette6 greys;
+  std::ranges::transform(palette, greys.begin(), [](pc::Rgb6 entry) { return Grey(entry.red); });
+  pc.LoadDisplayPalette(greys);
 }
 
 void ConvertToGrey(RunRecord& record, PcAdapter& pc) {
@@ -180,9 +181,11 @@ void QuantiseGrid(const ShadeRanges& ranges, int columns, int rows, Canvas canva
 
 void Quantise(const RunRecord& record, PcAdapter& pc) {
   QuantiseGrid(record.ShadeRanges, record.MapColumns, record.MapRows, pc.Canvas());
-  for (int i = 0; i < 256; ++i) {
-    pc.SetPaletteEntry(i, Grey(i >= 1 && i <= 3 ? kShadeGreys[i] : 0));
+  pc::Palette6 greys{};
+  for (int i = 1; i <= 3; ++i) {
+    greys[i] = Grey(kShadeGreys[i]);
   }
+  pc.LoadDisplayPalette(greys);
 }
 
 }  // namespace quadtone

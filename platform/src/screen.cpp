@@ -22,6 +22,11 @@ std::size_t Offset(int x, int y) {
   return static_cast<std::size_t>(y) * Screen::kWidth + x;
 }
 
+Rgb6 SixBits(Rgb6 colour) {
+  return {static_cast<std::uint8_t>(colour.red & 63), static_cast<std::uint8_t>(colour.green & 63),
+          static_cast<std::uint8_t>(colour.blue & 63)};
+}
+
 // For each glyph row byte, the eight pixels of a cell row in memory order:
 // 0xFF where the bit is set, bit 7 the leftmost pixel.
 constexpr std::array<std::uint64_t, 256> MakeGlyphRowMasks() {
@@ -105,16 +110,13 @@ void Screen::SetPaletteEntry(int index, Rgb6 colour) {
   if (index < 0 || index > 255) {
     return;
   }
-  palette_[index] = {static_cast<std::uint8_t>(colour.red & 63),
-                     static_cast<std::uint8_t>(colour.green & 63),
-                     static_cast<std::uint8_t>(colour.blue & 63)};
+  palette_[index] = SixBits(colour);
   ++version_;
 }
 
 void Screen::LoadPalette(const Palette6& palette) {
-  for (int i = 0; i < 256; ++i) {
-    SetPaletteEntry(i, palette[i]);
-  }
+  std::ranges::transform(palette, palette_.begin(), SixBits);
+  ++version_;
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2, std::uint8_t index) {
