@@ -20,24 +20,20 @@ void RestorePicture(const RunRecord& record, Canvas canvas) {
 }  // namespace
 
 void FillRectangle(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  std::uint8_t* const pixels = pc.Canvas().data();
   for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      pc.PutPixel(x, y, colour);
-    }
+    std::fill(pixels + y * kCanvasWidth + x1, pixels + y * kCanvasWidth + x2 + 1, colour);
   }
 }
 
 void RectangleOutline(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  for (int x = x1; x <= x2; ++x) {
-    pc.PutPixel(x, y1, colour);
-  }
+  std::uint8_t* const pixels = pc.Canvas().data();
+  std::fill(pixels + y1 * kCanvasWidth + x1, pixels + y1 * kCanvasWidth + x2 + 1, colour);
   for (int y = y1; y <= y2; ++y) {
-    pc.PutPixel(x1, y, colour);
-    pc.PutPixel(x2, y, colour);
+    pixels[y * kCanvasWidth + x1] = colour;
+    pixels[y * kCanvasWidth + x2] = colour;
   }
-  for (int x = x1; x <= x2; ++x) {
-    pc.PutPixel(x, y2, colour);
-  }
+  std::fill(pixels + y2 * kCanvasWidth + x1, pixels + y2 * kCanvasWidth + x2 + 1, colour);
 }
 
 void ShowPicture(const RunRecord& record, PcAdapter& pc) {
@@ -72,15 +68,15 @@ bool ApplySelectionKey(std::string_view key, Selection& s) {
   return true;
 }
 
-void MoveRegionToCorner(const Selection& s, Canvas canvas) {
-  // Row by row in increasing order: no target row comes after its source.
+void MoveRegionToCorner(const Selection& s, ConstCanvas source, Canvas canvas) {
+  // Row by row in increasing order: in place, no target row comes after its
+  // source.
   const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
-  std::uint8_t* const pixels = canvas.data();
   for (int y = 0; y < kCanvasHeight; ++y) {
-    std::uint8_t* row = pixels + y * kCanvasWidth;
+    std::uint8_t* row = canvas.data() + y * kCanvasWidth;
     const int kept = y < height ? width : 0;
     if (kept > 0) {
-      std::memmove(row, pixels + (s.top + y) * kCanvasWidth + s.left, kept);
+      std::memmove(row, source.data() + (s.top + y) * kCanvasWidth + s.left, kept);
     }
     std::memset(row + kept, 0, kCanvasWidth - kept);
   }
@@ -105,8 +101,9 @@ void SelectRegion(RunRecord& record, PcAdapter& pc) {
       record.LastKey = kNoKey;
     }
   } while (record.LastKey != kKeyEnter);
-  RestorePicture(record, pc.Canvas());
-  MoveRegionToCorner(s, pc.Canvas());
+  // The picture restored and its region moved in one pass: the region comes
+  // straight from the picture.
+  MoveRegionToCorner(s, ConstCanvas(record.PictureBuffer.data(), kCanvasSize), pc.Canvas());
   SetGridSize(record);
 }
 
