@@ -86,15 +86,11 @@ Tile EncodeTile(ConstCanvas canvas, int x0, int y0) {
   for (int y = 0; y < 8; ++y) {
     std::uint64_t row;
     std::memcpy(&row, canvas.data() + (y0 + y) * kCanvasWidth + x0, sizeof row);
-    // A byte other than a shade number sets neither plane.
-    std::uint64_t above_three = row & ~(3 * kBitOfEachByte);
-    above_three |= above_three >> 4;
-    above_three |= above_three >> 2;
-    above_three |= above_three >> 1;
-    // Shades 0 and 2 set the low plane, shades 0 and 1 the high plane.
-    const std::uint64_t shade = ~row & ~((above_three & kBitOfEachByte) * 3);
-    tile[2 * y] = static_cast<std::uint8_t>(((shade & kBitOfEachByte) * kGather) >> 56);
-    tile[2 * y + 1] = static_cast<std::uint8_t>((((shade >> 1) & kBitOfEachByte) * kGather) >> 56);
+    // Shades 0 and 2 have bit 0 clear and set the low plane; shades 0 and 1
+    // have bit 1 clear and set the high plane.
+    const std::uint64_t clear = ~row;
+    tile[2 * y] = static_cast<std::uint8_t>(((clear & kBitOfEachByte) * kGather) >> 56);
+    tile[2 * y + 1] = static_cast<std::uint8_t>((((clear >> 1) & kBitOfEachByte) * kGather) >> 56);
   }
   return tile;
 }
