@@ -1,6 +1,8 @@
 #include "pcx_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "io_failure.h"
@@ -12,6 +14,47 @@ namespace {
 
 int Word(std::span<const std::uint8_t> file, std::size_t offset) {
   return file[offset] | (file[offset + 1] << 8);
+}
+
+// `count` bytes of `value`; runs of up to 16 in two overlapping stores of
+// the same width.
+[[gnu::always_inline]] inline void FillRun(std::uint8_t* target, std::uint8_t value, int count) {
+  const std::uint64_t pattern = 0x0101010101010101ull * value;
+  auto both_ends = [&]<std::size_t Width>() {
+    std::memcpy(target, &pattern, Width);
+    std::memcpy(target + count - Width, &pattern, Width);
+  };
+  if (count > 16) {
+    std::memset(target, value, count);
+  } else if (count >= 8) {
+    both_ends.template operator()<8>();
+  } else if (count >= 4) {
+    both_ends.template operator()<4>();
+  } else if (count >= 2) {
+    both_ends.template operator()<2>();
+  } else if (count == 1) {
+    *target = value;
+  }
+}
+
+// How many of the `room` bytes from `data` on are literal pixels (below
+// 0xC0) before the first run byte, eight at a time.
+std::size_t LiteralsAt(const std::uint8_t* data, std::size_t room) {
+  static_assert(std::endian::native == std::endian::little, "byte i of a word is data[i]");
+  std::size_t count = 0;
+  for (; count + 8 <= room; count += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + count, sizeof word);
+    // Bit 7 of each byte whose top two bits are set.
+    const std::uint64_t runs = word & (word << 1) & 0x8080808080808080ull;
+    if (runs != 0) {
+      return count + std::countr_zero(runs) / 8;
+    }
+  }
+  while (count < room && data[count] < 0xC0) {
+    ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -60,26 +103,40 @@ ReadStatus CheckPcxFile(std::span<const std::uint8_t> file, PcxLayout* layout) {
 }
 
 void DecodePcxData(std::span<const std::uint8_t> file, int line_length, Canvas canvas) {
+  const std::uint8_t* const data = file.data();
   const std::size_t end = file.size() - kPcxPaletteBlockSize;
   std::size_t p = kPcxHeaderSize;
-  int x = 0, y = 0;
-  auto put = [&](std::uint8_t value) {
-    canvas[y * kCanvasWidth + x] = value;
-    if (++x == line_length) {
-      x = 0;
-      ++y;
-    }
-  };
-  while (p < end && y < kCanvasHeight) {
-    const std::uint8_t b = file[p++];
-    if (b >= 0xC0) {
-      // The value byte may be the palette marker; it is still inside the file.
-      const std::uint8_t value = file[p++];
-      for (int count = b & 0x3F; count > 0 && y < kCanvasHeight; --count) {
-        put(value);
+  // A run may go on past the end of its row: `pending` pixels of `value`
+  // still to come.
+  int pending = 0;
+  std::uint8_t value = 0;
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    std::uint8_t* const row = canvas.data() + y * kCanvasWidth;
+    int x = std::min(pending, line_length);
+    FillRun(row, value, x);
+    pending -= x;
+    while (x < line_length && p < end) {
+      const std::uint8_t b = data[p++];
+      if (b >= 0xC0) {
+        // The value byte may be the palette marker; it is still inside the file.
+        value = data[p++];
+        const int count = std::min(b & 0x3F, line_length - x);
+        FillRun(row + x, value, count);
+        x += count;
+        pending = (b & 0x3F) - count;
+      } else if (p == end || data[p] >= 0xC0 || x + 1 == line_length) {
+        row[x++] = b;
+      } else {
+        // A literal, and the literals after it up to the row's end.
+        const std::size_t room = std::min<std::size_t>(end - p, line_length - x - 1);
+        const std::size_t count = 1 + LiteralsAt(data + p, room);
+        std::memcpy(row + x, data + p - 1, count);
+        p += count - 1;
+        x += static_cast<int>(count);
       }
-    } else {
-      put(b);
+    }
+    if (x < line_length) {
+      return;  // the data ended within the row
     }
   }
 }
