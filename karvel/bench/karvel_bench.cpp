@@ -1,8 +1,7 @@
 // KARVEL speed and memory: a whole 256x256 256-colour conversion, the
-// de-duplication's worst case, LZW decoding, and the peak memory of a run.
+// de-duplication's worst case, LZW decoding, the peak memory of a run, and the
+// instructions of whole runs.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "decoder.h"
 #include "gif_writer.h"
 #include "karvel.h"
+#include "pc_test/whole_run.h"
 
 namespace {
 
@@ -69,14 +69,29 @@ void BM_ConversionStages(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversionStages)->Unit(benchmark::kMillisecond);
 
-// A temporary folder holding PIC.GIF, the noise picture; gone at the end.
+// 256x256, 16 colours: one 128x128 quadrant of smooth elliptic bands
+// mirrored four ways, so that most tiles match another one mirrored.
+Bytes mirroredPixels() {
+  Bytes pixels(65536);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const int qx = x < 128 ? x : 255 - x, qy = y < 128 ? y : 255 - y;
+      pixels[y * 256 + x] = static_cast<std::uint8_t>((qx * qx + 2 * qy * qy) / 1200 % 16);
+    }
+  }
+  return pixels;
+}
+
+// A temporary folder holding PIC.GIF, 256x256 pixels in `colours` colours
+// (the noise picture unless others are given); gone at the end.
 class PictureFolder {
  public:
-  PictureFolder()
+  explicit PictureFolder(int colours = 256, const Bytes& pixels = noisePixels())
       : path_(std::filesystem::temp_directory_path() /
-              ("karvel-bench-" + std::to_string(getpid()))) {
+              ("karvel-bench-" + std::to_string(getpid()))),
+        colours_(colours) {
     std::filesystem::create_directories(path_);
-    const Bytes gif = karvel_test::encodeGif(256, 256, 256, noisePixels());
+    const Bytes gif = karvel_test::encodeGif(256, 256, colours, pixels);
     std::ofstream(gif_, std::ios::binary)
         .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
   }
@@ -84,11 +99,17 @@ class PictureFolder {
   PictureFolder& operator=(const PictureFolder&) = delete;
   ~PictureFolder() { std::filesystem::remove_all(path_); }
 
-  // The answers of a run that writes all three files next to the picture.
-  std::string answers() const { return gif_.string() + " . . .\n"; }
+  // The answers of a run that writes all three files next to the picture,
+  // with palette 1 for 16 colours.
+  std::string answers() const {
+    return gif_.string() + (colours_ == 16 ? " . 1 . .\n" : " . . .\n");
+  }
+  // The karvel program run in the folder on those answers.
+  pc::test::WholeRun run() const { return {KARVEL_BINARY, {}, path_.string(), answers(), {}}; }
 
  private:
   std::filesystem::path path_;
+  int colours_;
   std::filesystem::path gif_ = path_ / "PIC.GIF";
 };
 
@@ -155,39 +176,41 @@ BENCHMARK(BM_LzwDecodeBands)->Unit(benchmark::kMicrosecond);
 // process; its peak resident memory in KiB.
 void BM_PeakMemoryOfRun(benchmark::State& state) {
   const PictureFolder folder;
-  const std::string answers = folder.answers();
   long peak = 0;
   for (auto _ : state) {
-    int input[2];
-    if (pipe(input) != 0) {
-      state.SkipWithError("no pipe");
+    const long run = pc::test::PeakMemoryOfRun(folder.run());
+    if (run == 0) {
+      state.SkipWithError("the run failed");
       break;
     }
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(input[0], 0);
-      close(input[0]);
-      close(input[1]);
-      std::freopen("/dev/null", "w", stdout);
-      execl(KARVEL_BINARY, "karvel", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(input[0]);
-    if (write(input[1], answers.data(), answers.size()) != static_cast<ssize_t>(answers.size())) {
-      state.SkipWithError("cannot feed the run");
-    }
-    close(input[1]);
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the run failed");
-    }
-    peak = std::max(peak, usage.ru_maxrss);
+    peak = std::max(peak, run);
   }
   state.counters["maxrss_KiB"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_PeakMemoryOfRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole process of a run as callgrind counts it, with its peak memory:
+// 16 colours with mirrored tiles, then 256 colours in smooth bands and in
+// noise. Counts repeat exactly, so one run tells.
+void BM_InstructionsOfRun(benchmark::State& state) {
+  static const char* const kPictures[] = {"16 colours, mirrored", "256 colours, bands",
+                                          "256 colours, noise"};
+  const PictureFolder folder(state.range(0) == 0 ? 16 : 256, state.range(0) == 0 ? mirroredPixels()
+                                                             : state.range(0) == 1 ? bandPixels()
+                                                                                   : noisePixels());
+  std::uint64_t instructions = 0;
+  for (auto _ : state) {
+    instructions = pc::test::InstructionsOfRun(folder.run());
+  }
+  if (instructions == 0) {
+    state.SkipWithError("no count: valgrind missing or the run failed");
+    return;
+  }
+  state.counters["instructions"] = static_cast<double>(instructions);
+  state.counters["maxrss_KiB"] = static_cast<double>(pc::test::PeakMemoryOfRun(folder.run()));
+  state.SetLabel(kPictures[state.range(0)]);
+}
+BENCHMARK(BM_InstructionsOfRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
