@@ -26,6 +26,18 @@ struct WholeRun {
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
 };
 
+// In a child process: replaces it with `command` (a path, or a name looked up
+// in PATH); exit status 127 when that fails.
+[[noreturn]] inline void ExecCommand(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& word : command) {
+    argv.push_back(const_cast<char*>(word.c_str()));
+  }
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
 namespace detail {
 
 // Starts `command` (a path, or a name looked up in PATH) as `run` says, with
@@ -46,13 +58,7 @@ inline bool RunToEnd(const std::vector<std::string>& command, const WholeRun& ru
     for (const auto& [name, value] : run.environment) {
       setenv(name.c_str(), value.c_str(), 1);
     }
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-      argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    ExecCommand(command);
   }
   close(input[0]);
   const bool fed =
