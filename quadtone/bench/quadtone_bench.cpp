@@ -77,13 +77,14 @@ pc::test::WholeRun ScriptedRun(const TempDir& dir, std::vector<std::string> argu
   return {QUADTONE_BINARY, std::move(arguments), dir.path(), "", {{"QUADTONE_INPUT", "run.txt"}}};
 }
 
-// Also measures a run that only prints the usage text: the part of the peak
-// that the loaded libraries take before any work is done.
+// Also measures a run that only prints the usage text (exit status 1): the
+// part of the peak that the loaded libraries take before any work is done.
 void BM_PeakMemoryOfScriptedRun(benchmark::State& state) {
   TempDir dir;
   quadtone::testing::WriteBytes(dir / "pic.pcx", PicturePcx());
   const auto run = ScriptedRun(dir, {"o", "r", "pic.pcx", "tiles.s", "map.s"});
-  const auto idle = ScriptedRun(dir, {});
+  auto idle = ScriptedRun(dir, {});
+  idle.status = 1;
   long peak = 0, usage_only = 0;
   for (auto _ : state) {
     const long run_peak = pc::test::PeakMemoryOfRun(run);

@@ -24,6 +24,7 @@ struct WholeRun {
   std::string folder;                                            // the working folder
   std::string input;                                             // fed on standard input
   std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
+  int status = 0;  // the exit status of a run that goes as meant
 };
 
 // In a child process: replaces it with `command` (a path, or a name looked up
@@ -41,7 +42,8 @@ struct WholeRun {
 namespace detail {
 
 // Starts `command` (a path, or a name looked up in PATH) as `run` says, with
-// standard output discarded; its exit status and resources once it ends.
+// standard output discarded; whether it ended with the run's status, and its
+// resources.
 inline bool RunToEnd(const std::vector<std::string>& command, const WholeRun& run, rusage& usage) {
   int input[2];
   if (pipe(input) != 0) {
@@ -68,7 +70,7 @@ inline bool RunToEnd(const std::vector<std::string>& command, const WholeRun& ru
   if (child < 0 || wait4(child, &status, 0, &usage) != child) {
     return false;
   }
-  return fed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return fed && WIFEXITED(status) && WEXITSTATUS(status) == run.status;
 }
 
 }  // namespace detail
