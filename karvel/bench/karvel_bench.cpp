@@ -191,7 +191,7 @@ BENCHMARK(BM_PeakMemoryOfRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The whole process of a run as callgrind counts it, with its peak memory:
 // 16 colours with mirrored tiles, then 256 colours in smooth bands and in
-// noise. Counts repeat exactly, so one run tells.
+// noise. Counts hardly vary between runs, so one run tells.
 void BM_InstructionsOfRun(benchmark::State& state) {
   static const char* const kPictures[] = {"16 colours, mirrored", "256 colours, bands",
                                           "256 colours, noise"};

@@ -115,7 +115,7 @@ std::vector<std::uint8_t> RunLengthPcx() {
 
 // The whole process of the default scripted run in mode o, format b, as
 // callgrind counts it, with its peak memory: the literal stripes picture, then
-// the run-length one. Counts repeat exactly, so one run tells.
+// the run-length one. Counts hardly vary between runs, so one run tells.
 void BM_InstructionsOfScriptedRun(benchmark::State& state) {
   TempDir dir;
   quadtone::testing::WriteBytes(dir / "pic.pcx",

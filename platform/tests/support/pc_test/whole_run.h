@@ -42,7 +42,7 @@ struct WholeRun {
 namespace detail {
 
 // Starts `command` (a path, or a name looked up in PATH) as `run` says, with
-// standard output discarded; whether it ended with the run's status, and its
+// its output discarded; whether it ended with the run's status, and its
 // resources.
 inline bool RunToEnd(const std::vector<std::string>& command, const WholeRun& run, rusage& usage) {
   int input[2];
@@ -54,7 +54,8 @@ inline bool RunToEnd(const std::vector<std::string>& command, const WholeRun& ru
     dup2(input[0], STDIN_FILENO);
     close(input[0]);
     close(input[1]);
-    if (chdir(run.folder.c_str()) != 0 || std::freopen("/dev/null", "w", stdout) == nullptr) {
+    if (chdir(run.folder.c_str()) != 0 || std::freopen("/dev/null", "w", stdout) == nullptr ||
+        std::freopen("/dev/null", "w", stderr) == nullptr) {
       _exit(127);
     }
     for (const auto& [name, value] : run.environment) {
