@@ -24,11 +24,8 @@ std::uint64_t reverseBitsOfBytes(std::uint64_t bytes) {
   return ((bytes >> 4) & 0x0F0F0F0F0F0F0F0Full) | ((bytes & 0x0F0F0F0F0F0F0F0Full) << 4);
 }
 
-}  // namespace
-
-std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane) {
-  const std::uint8_t* row =
-      &displayImage[(kTileSide * tileRow + pixelRow) * kPictureSize + kTileSide * tileColumn];
+// The eight pixels from `row` on, the first in the lowest byte.
+std::uint64_t rowPixels(const std::uint8_t* row) {
   std::uint64_t pixels = 0;
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(&pixels, row, sizeof pixels);
@@ -37,11 +34,44 @@ std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane) {
       pixels |= std::uint64_t{row[i]} << (8 * i);
     }
   }
-  // The plane's bit of pixel i sits at bit 8i; the multiplication moves it
-  // to bit 63 - i, and no two of its partial products meet, so nothing
-  // carries.
+  return pixels;
+}
+
+// The plane's bits of eight pixels, the first pixel in bit 7. The plane's bit
+// of pixel i sits at bit 8i; the multiplication moves it to bit 63 - i, and no
+// two of its partial products meet, so nothing carries.
+std::uint8_t planeByte(std::uint64_t pixels, int plane) {
   const std::uint64_t bits = (pixels >> plane) & 0x0101010101010101ull;
   return static_cast<std::uint8_t>((bits * 0x8040201008040201ull) >> 56);
+}
+
+// Every tile of displayImage into tileData, one after another in tile number
+// order, each pixel row read once for all its planes.
+template <int Pairs>
+void encodeTiles() {
+  std::uint8_t* tile = tileData.get();
+  for (int tileRow = 0; tileRow < kMapSide; ++tileRow) {
+    for (int tileColumn = 0; tileColumn < kMapSide; ++tileColumn) {
+      for (int y = 0; y < kTileSide; ++y) {
+        const std::uint64_t pixels = rowPixels(
+            &displayImage[(kTileSide * tileRow + y) * kPictureSize + kTileSide * tileColumn]);
+        for (int p = 0; p < Pairs; ++p) {
+          tile[kPairBytes * p + 2 * y] = planeByte(pixels, 2 * p);
+          tile[kPairBytes * p + 2 * y + 1] = planeByte(pixels, 2 * p + 1);
+        }
+      }
+      tile += kPairBytes * Pairs;
+    }
+  }
+}
+
+}  // namespace
+
+std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane) {
+  return planeByte(
+      rowPixels(
+          &displayImage[(kTileSide * tileRow + pixelRow) * kPictureSize + kTileSide * tileColumn]),
+      plane);
 }
 
 void hFlipCharacter(std::uint8_t* tile) {
@@ -70,27 +100,22 @@ void generateSNESData() {
     mapData[i] = static_cast<std::int16_t>(i);
     optimisedFlipData[i] = {0, 0};
   }
-  const int pairs = planePairs();
-  std::uint8_t* out = tileData.get();
-  for (int tileRow = 0; tileRow < kMapSide; ++tileRow) {
-    for (int tileColumn = 0; tileColumn < kMapSide; ++tileColumn) {
-      for (int p = 0; p < pairs; ++p) {
-        for (int y = 0; y < kTileSide; ++y) {
-          *out++ = getBitPlane(tileColumn, tileRow, y, 2 * p);
-          *out++ = getBitPlane(tileColumn, tileRow, y, 2 * p + 1);
-        }
-      }
-    }
+  if (planePairs() == 2) {
+    encodeTiles<2>();
+  } else {
+    encodeTiles<4>();
   }
-  std::copy_n(tileData.get(), kBufferSize, h_flippedData.get());
-  std::copy_n(tileData.get(), kBufferSize, v_flippedData.get());
-  std::copy_n(tileData.get(), kBufferSize, hv_flippedData.get());
+  // The mirrored forms, tile by tile over the bytes the tiles use. Both
+  // mirrors commute, so the form mirrored both ways is the left-to-right one
+  // mirrored top-to-bottom.
   for (int n = 0; n < kMapCells; ++n) {
     const std::size_t offset = n * bytesPerChar;
+    std::copy_n(&tileData[offset], bytesPerChar, &h_flippedData[offset]);
     hFlipCharacter(&h_flippedData[offset]);
+    std::copy_n(&tileData[offset], bytesPerChar, &v_flippedData[offset]);
     vFlipCharacter(&v_flippedData[offset]);
+    std::copy_n(&v_flippedData[offset], bytesPerChar, &hv_flippedData[offset]);
     hFlipCharacter(&hv_flippedData[offset]);
-    vFlipCharacter(&hv_flippedData[offset]);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game_boy_tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace quadtone {
@@ -77,22 +78,19 @@ void SetGridSize(RunRecord& record) {
 }
 
 Tile EncodeTile(ConstCanvas canvas, int x0, int y0) {
-  Tile tile{};
+  static_assert(std::endian::native == std::endian::little, "pixel x is byte x of a row word");
+  constexpr std::uint64_t kBitOfEachByte = 0x0101010101010101ull;
+  // Bit 8x (pixel x) moves to bit 63 - x; no two partial products meet.
+  constexpr std::uint64_t kGather = 0x8040201008040201ull;
+  Tile tile;
   for (int y = 0; y < 8; ++y) {
-    const std::uint8_t* row = canvas.data() + (y0 + y) * kCanvasWidth + x0;
-    std::uint8_t low = 0, high = 0;
-    for (int x = 0; x < 8; ++x) {
-      const std::uint8_t shade = row[x];
-      const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> x);
-      if (shade == 0 || shade == 2) {
-        low |= bit;
-      }
-      if (shade == 0 || shade == 1) {
-        high |= bit;
-      }
-    }
-    tile[2 * y] = low;
-    tile[2 * y + 1] = high;
+    std::uint64_t row;
+    std::memcpy(&row, canvas.data() + (y0 + y) * kCanvasWidth + x0, sizeof row);
+    // Shades 0 and 2 have bit 0 clear and set the low plane; shades 0 and 1
+    // have bit 1 clear and set the high plane.
+    const std::uint64_t clear = ~row;
+    tile[2 * y] = static_cast<std::uint8_t>(((clear & kBitOfEachByte) * kGather) >> 56);
+    tile[2 * y + 1] = static_cast<std::uint8_t>((((clear >> 1) & kBitOfEachByte) * kGather) >> 56);
   }
   return tile;
 }

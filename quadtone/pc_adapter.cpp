@@ -26,6 +26,9 @@ class MachineAdapter final : public PcAdapter {
   void SetPaletteEntry(int index, pc::Rgb6 colour) override {
     machine_.Display().SetPaletteEntry(index, colour);
   }
+  void LoadDisplayPalette(const pc::Palette6& palette) override {
+    machine_.Display().LoadPalette(palette);
+  }
   void WaitForRetrace() override { machine_.WaitForRetrace(); }
   bool KeyPressed() override { return machine_.KeyPressed(); }
   std::string ReadKey() override { return machine_.ReadKey(); }

@@ -38,7 +38,8 @@ class PcAdapter {
 
   std::uint8_t GetPixel(int x, int y) { return Canvas()[y * kCanvasWidth + x]; }
   void PutPixel(int x, int y, std::uint8_t value) { Canvas()[y * kCanvasWidth + x] = value; }
-  void LoadDisplayPalette(const pc::Palette6& palette);
+  // Every entry i from palette[i].
+  virtual void LoadDisplayPalette(const pc::Palette6& palette);
 };
 
 std::unique_ptr<PcAdapter> MakeMachineAdapter(pc::Machine& machine);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -16,6 +17,47 @@ namespace {
 
 int Word(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return bytes[offset] | (bytes[offset + 1] << 8);
+}
+
+// `count` bytes of `value`; runs of up to 16 in two overlapping stores of
+// the same width.
+[[gnu::always_inline]] inline void FillRun(std::uint8_t* target, std::uint8_t value, int count) {
+  const std::uint64_t pattern = 0x0101010101010101ull * value;
+  auto both_ends = [&]<std::size_t Width>() {
+    std::memcpy(target, &pattern, Width);
+    std::memcpy(target + count - Width, &pattern, Width);
+  };
+  if (count > 16) {
+    std::memset(target, value, count);
+  } else if (count >= 8) {
+    both_ends.template operator()<8>();
+  } else if (count >= 4) {
+    both_ends.template operator()<4>();
+  } else if (count >= 2) {
+    both_ends.template operator()<2>();
+  } else if (count == 1) {
+    *target = value;
+  }
+}
+
+// How many of the `room` bytes from `data` on are literal pixels (below
+// 0xC0) before the first run byte, eight at a time.
+std::size_t LiteralsAt(const std::uint8_t* data, std::size_t room) {
+  static_assert(std::endian::native == std::endian::little, "byte i of a word is data[i]");
+  std::size_t count = 0;
+  for (; count + 8 <= room; count += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + count, sizeof word);
+    // Bit 7 of each byte whose top two bits are set.
+    const std::uint64_t runs = word & (word << 1) & 0x8080808080808080ull;
+    if (runs != 0) {
+      return count + std::countr_zero(runs) / 8;
+    }
+  }
+  while (count < room && data[count] < 0xC0) {
+    ++count;
+  }
+  return count;
 }
 
 }  // namespace
@@ -71,34 +113,51 @@ ReadStatus CheckPcxFile(std::span<const std::uint8_t> file, PcxLayout* layout) {
 PcxDecoder::PcxDecoder(int line_length, Canvas canvas, std::uint64_t data_length)
     : line_length_(line_length), canvas_(canvas), codes_left_(data_length) {}
 
-void PcxDecoder::Put(std::uint8_t value) {
-  canvas_[y_ * kCanvasWidth + x_] = value;
-  if (++x_ == line_length_) {
+void PcxDecoder::Advance(int count) {
+  x_ += count;
+  if (x_ == line_length_) {
     x_ = 0;
     ++y_;
   }
 }
 
+void PcxDecoder::FillPending() {
+  while (pending_ > 0 && y_ < kCanvasHeight) {
+    const int count = std::min(pending_, line_length_ - x_);
+    FillRun(canvas_.data() + y_ * kCanvasWidth + x_, value_, count);
+    pending_ -= count;
+    Advance(count);
+  }
+}
+
 bool PcxDecoder::Feed(std::span<const std::uint8_t> bytes) {
-  for (const std::uint8_t b : bytes) {
+  const std::uint8_t* p = bytes.data();
+  const std::uint8_t* const end = p + bytes.size();
+  while (p < end) {
     if (y_ >= kCanvasHeight) {
       return false;
     }
     if (run_ >= 0) {
-      for (int count = run_; count > 0 && y_ < kCanvasHeight; --count) {
-        Put(b);
-      }
+      value_ = *p++;
+      pending_ = run_;
       run_ = -1;
       codes_left_ -= codes_left_ > 0 ? 1 : 0;  // none left: the value was the marker
+      FillPending();
     } else if (codes_left_ == 0) {
       return false;
-    } else {
+    } else if (*p >= 0xC0) {
+      run_ = *p++ & 0x3F;
       --codes_left_;
-      if (b >= 0xC0) {
-        run_ = b & 0x3F;
-      } else {
-        Put(b);
-      }
+    } else {
+      // A literal, and the literals after it up to the row's end.
+      const std::size_t room =
+          std::min<std::uint64_t>({static_cast<std::uint64_t>(end - p), codes_left_,
+                                   static_cast<std::uint64_t>(line_length_ - x_)});
+      const std::size_t count = 1 + LiteralsAt(p + 1, room - 1);
+      std::memcpy(canvas_.data() + y_ * kCanvasWidth + x_, p, count);
+      p += count;
+      codes_left_ -= count;
+      Advance(static_cast<int>(count));
     }
   }
   return y_ < kCanvasHeight && (codes_left_ > 0 || run_ >= 0);

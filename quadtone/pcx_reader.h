@@ -54,12 +54,15 @@ class PcxDecoder {
   bool Feed(std::span<const std::uint8_t> bytes);
 
  private:
-  void Put(std::uint8_t value);
+  void Advance(int count);  // past `count` pixels of the current row
+  void FillPending();       // the pixels of the last run not yet written
 
   int line_length_;
   Canvas canvas_;
   std::uint64_t codes_left_;
-  int run_ = -1;  // the count of a run whose value byte comes next
+  int run_ = -1;     // the count of a run whose value byte comes next
+  int pending_ = 0;  // pixels of value_ still to come, past a row's end
+  std::uint8_t value_ = 0;
   int x_ = 0, y_ = 0;
 };
 

@@ -84,7 +84,7 @@ void PrintReport(const RunRecord& record, PcAdapter& pc) {
 
 // False when the run ended with an error message.
 bool Convert(RunRecord& record, PcAdapter& pc) {
-  record.PictureBuffer.assign(kCanvasSize, 0);
+  record.PictureBuffer.reserve(kCanvasSize);
   const ReadStatus status = ReadPcx(record, pc);
   record.ErrorStatus = static_cast<std::uint8_t>(status);
   if (status != ReadStatus::ReadOk) {

@@ -1,6 +1,7 @@
 #include "screen_steps.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game_boy_tiles.h"
 #include "shades.h"
@@ -19,24 +20,20 @@ void RestorePicture(const RunRecord& record, Canvas canvas) {
 }  // namespace
 
 void FillRectangle(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  std::uint8_t* const pixels = pc.Canvas().data();
   for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) {
-      pc.PutPixel(x, y, colour);
-    }
+    std::fill(pixels + y * kCanvasWidth + x1, pixels + y * kCanvasWidth + x2 + 1, colour);
   }
 }
 
 void RectangleOutline(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  for (int x = x1; x <= x2; ++x) {
-    pc.PutPixel(x, y1, colour);
-  }
+  std::uint8_t* const pixels = pc.Canvas().data();
+  std::fill(pixels + y1 * kCanvasWidth + x1, pixels + y1 * kCanvasWidth + x2 + 1, colour);
   for (int y = y1; y <= y2; ++y) {
-    pc.PutPixel(x1, y, colour);
-    pc.PutPixel(x2, y, colour);
+    pixels[y * kCanvasWidth + x1] = colour;
+    pixels[y * kCanvasWidth + x2] = colour;
   }
-  for (int x = x1; x <= x2; ++x) {
-    pc.PutPixel(x, y2, colour);
-  }
+  std::fill(pixels + y2 * kCanvasWidth + x1, pixels + y2 * kCanvasWidth + x2 + 1, colour);
 }
 
 void ShowPicture(const RunRecord& record, PcAdapter& pc) {
@@ -71,16 +68,17 @@ bool ApplySelectionKey(std::string_view key, Selection& s) {
   return true;
 }
 
-void MoveRegionToCorner(const Selection& s, Canvas canvas) {
-  for (int y = s.top; y <= s.bottom; ++y) {
-    for (int x = s.left; x <= s.right; ++x) {
-      canvas[(y - s.top) * kCanvasWidth + (x - s.left)] = canvas[y * kCanvasWidth + x];
-    }
-  }
+void MoveRegionToCorner(const Selection& s, ConstCanvas source, Canvas canvas) {
+  // Row by row in increasing order: in place, no target row comes after its
+  // source.
   const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
   for (int y = 0; y < kCanvasHeight; ++y) {
     std::uint8_t* row = canvas.data() + y * kCanvasWidth;
-    std::fill(row + (y < height ? width : 0), row + kCanvasWidth, 0);
+    const int kept = y < height ? width : 0;
+    if (kept > 0) {
+      std::memmove(row, source.data() + (s.top + y) * kCanvasWidth + s.left, kept);
+    }
+    std::memset(row + kept, 0, kCanvasWidth - kept);
   }
 }
 
@@ -103,8 +101,9 @@ void SelectRegion(RunRecord& record, PcAdapter& pc) {
       record.LastKey = kNoKey;
     }
   } while (record.LastKey != kKeyEnter);
-  RestorePicture(record, pc.Canvas());
-  MoveRegionToCorner(s, pc.Canvas());
+  // The picture restored and its region moved in one pass: the region comes
+  // straight from the picture.
+  MoveRegionToCorner(s, ConstCanvas(record.PictureBuffer.data(), kCanvasSize), pc.Canvas());
   SetGridSize(record);
 }
 

@@ -32,11 +32,13 @@ void ShowPicture(const RunRecord& record, PcAdapter& pc);
 // apply or its condition fails.
 bool ApplySelectionKey(std::string_view key, Selection& selection);
 
-// The selection loop, one pass per frame, until Enter; then the region is
-// moved to the top-left corner on colour 0 and the grid size is set.
+// The selection loop, one pass per frame, until Enter; then the picture's
+// region is moved to the top-left corner on colour 0 and the grid size is
+// set. The canvas and PictureBuffer hold the picture.
 void SelectRegion(RunRecord& record, PcAdapter& pc);
-// Copies the selected region to the corner and clears the rest to colour 0.
-void MoveRegionToCorner(const Selection& selection, Canvas canvas);
+// Copies the selected region of `source` to the corner of `canvas` and clears
+// the rest to colour 0; `source` may be the canvas itself.
+void MoveRegionToCorner(const Selection& selection, ConstCanvas source, Canvas canvas);
 
 void DrawRampBar(PcAdapter& pc);
 

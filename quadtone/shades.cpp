@@ -1,5 +1,8 @@
 #include "shades.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace quadtone {
 
 namespace {
@@ -23,6 +26,20 @@ pc::Rgb6 Grey(std::uint8_t level) {
   return {level, level, level};
 }
 
+// Replaces each of `count` pixels by its entry in `table`, eight a pass.
+void LookUpRow(std::uint8_t* row, int count, const std::array<std::uint8_t, 256>& table) {
+  int x = 0;
+  for (; x + 8 <= count; x += 8) {
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+      row[x + i] = table[row[x + i]];
+    }
+  }
+  for (; x < count; ++x) {
+    row[x] = table[row[x]];
+  }
+}
+
 }  // namespace
 
 std::uint8_t GreyLevel(pc::Rgb6 colour) {
@@ -43,9 +60,9 @@ void SetDisplayGreys(pc::Palette6& palette) {
 }
 
 void LoadGreyPalette(const pc::Palette6& palette, PcAdapter& pc) {
-  for (int i = 0; i < 256; ++i) {
-    pc.SetPaletteEntry(i, Grey(palette[i].red));
-  }
+  pc::Palette6 greys;
+  std::ranges::transform(palette, greys.begin(), [](pc::Rgb6 entry) { return Grey(entry.red); });
+  pc.LoadDisplayPalette(greys);
 }
 
 void ConvertToGrey(RunRecord& record, PcAdapter& pc) {
@@ -54,8 +71,16 @@ void ConvertToGrey(RunRecord& record, PcAdapter& pc) {
     grey[i] = GreyLevel(record.Palette[i]);
     record.Palette[i].red = grey[i];
   }
-  for (auto& pixel : pc.Canvas()) {
-    pixel = grey[pixel];
+  // Only the region at the corner needs looking up: the rest of the canvas
+  // holds colour 0 since the region was moved there.
+  const Selection& s = record.Selection;
+  const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
+  std::uint8_t* const pixels = pc.Canvas().data();
+  for (int y = 0; y < kCanvasHeight; ++y) {
+    std::uint8_t* row = pixels + y * kCanvasWidth;
+    const int looked_up = y < height ? width : 0;
+    LookUpRow(row, looked_up, grey);
+    std::memset(row + looked_up, grey[0], kCanvasWidth - looked_up);
   }
   SetDisplayGreys(record.Palette);
   LoadGreyPalette(record.Palette, pc);
@@ -150,18 +175,17 @@ void QuantiseGrid(const ShadeRanges& ranges, int columns, int rows, Canvas canva
     shade[level] = static_cast<std::uint8_t>(ShadeOf(ranges, static_cast<std::uint8_t>(level)));
   }
   for (int y = 0; y < 8 * rows; ++y) {
-    std::uint8_t* row = canvas.data() + y * kCanvasWidth;
-    for (int x = 0; x < 8 * columns; ++x) {
-      row[x] = shade[row[x]];
-    }
+    LookUpRow(canvas.data() + y * kCanvasWidth, 8 * columns, shade);
   }
 }
 
 void Quantise(const RunRecord& record, PcAdapter& pc) {
   QuantiseGrid(record.ShadeRanges, record.MapColumns, record.MapRows, pc.Canvas());
-  for (int i = 0; i < 256; ++i) {
-    pc.SetPaletteEntry(i, Grey(i >= 1 && i <= 3 ? kShadeGreys[i] : 0));
+  pc::Palette6 greys{};
+  for (int i = 1; i <= 3; ++i) {
+    greys[i] = Grey(kShadeGreys[i]);
   }
+  pc.LoadDisplayPalette(greys);
 }
 
 }  // namespace quadtone

@@ -16,7 +16,8 @@ inline constexpr std::array<std::uint8_t, 4> kShadeGreys{0, 25, 40, 55};
 std::uint8_t GreyLevel(pc::Rgb6 colour);
 
 // Canvas bytes become grey levels; Palette becomes the table of display
-// greys (red components) and is loaded into the display.
+// greys (red components) and is loaded into the display. The canvas holds the
+// Selection's region at the corner on colour 0, as SelectRegion leaves it.
 void ConvertToGrey(RunRecord& record, PcAdapter& pc);
 // Rebuilds Palette as display greys: 0..63 twice (picture and ramp bar),
 // then the four range bar greys.

@@ -22,6 +22,7 @@
 #include "map_view.h"
 #include "pc/machine.h"
 #include "pc_adapter.h"
+#include "pc_test/whole_run.h"
 #include "startup.h"
 
 namespace {
@@ -168,13 +169,7 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& display 
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-      argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    pc::test::ExecCommand(command);
   }
   return child;
 }

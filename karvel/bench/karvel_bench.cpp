@@ -1,9 +1,8 @@
 // KARVEL speed and memory: a whole 256x256 256-colour conversion, the
-// de-duplication's worst case, LZW decoding, the wall time of a run of the
-// program that replaces its outputs, and the peak memory of a run.
+// de-duplication's worst case, LZW decoding, the peak memory of a run, the
+// instructions of whole runs, and the wall time of a run that replaces its
+// outputs.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "decoder.h"
 #include "gif_writer.h"
 #include "karvel.h"
+#include "pc_test/whole_run.h"
 
 namespace {
 
@@ -70,16 +70,29 @@ void BM_ConversionStages(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversionStages)->Unit(benchmark::kMillisecond);
 
-// A temporary folder holding PIC.GIF, the noise picture in `colours`
-// colours; gone at the end.
+// 256x256, 16 colours: one 128x128 quadrant of smooth elliptic bands
+// mirrored four ways, so that most tiles match another one mirrored.
+Bytes mirroredPixels() {
+  Bytes pixels(65536);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const int qx = x < 128 ? x : 255 - x, qy = y < 128 ? y : 255 - y;
+      pixels[y * 256 + x] = static_cast<std::uint8_t>((qx * qx + 2 * qy * qy) / 1200 % 16);
+    }
+  }
+  return pixels;
+}
+
+// A temporary folder holding PIC.GIF, 256x256 pixels in `colours` colours
+// (the noise picture unless others are given); gone at the end.
 class PictureFolder {
  public:
-  explicit PictureFolder(int colours = 256)
+  explicit PictureFolder(int colours = 256, const Bytes& pixels = noisePixels())
       : path_(std::filesystem::temp_directory_path() /
               ("karvel-bench-" + std::to_string(getpid()))),
         colours_(colours) {
     std::filesystem::create_directories(path_);
-    const Bytes gif = karvel_test::encodeGif(256, 256, colours, noisePixels(colours));
+    const Bytes gif = karvel_test::encodeGif(256, 256, colours, pixels);
     std::ofstream(gif_, std::ios::binary)
         .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
   }
@@ -87,11 +100,13 @@ class PictureFolder {
   PictureFolder& operator=(const PictureFolder&) = delete;
   ~PictureFolder() { std::filesystem::remove_all(path_); }
 
-  // The answers of a run that writes all three files next to the picture
-  // (with palette 1 for the map of a 16-colour picture).
+  // The answers of a run that writes all three files next to the picture,
+  // with palette 1 for 16 colours.
   std::string answers() const {
     return gif_.string() + (colours_ == 16 ? " . 1 . .\n" : " . . .\n");
   }
+  // The karvel program run in the folder on those answers.
+  pc::test::WholeRun run() const { return {KARVEL_BINARY, {}, path_.string(), answers(), {}}; }
 
  private:
   std::filesystem::path path_;
@@ -158,61 +173,55 @@ void BM_LzwDecodeBands(benchmark::State& state) {
 BENCHMARK(BM_LzwDecodeNoise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzwDecodeBands)->Unit(benchmark::kMicrosecond);
 
-// One run of the karvel program with `answers` on its standard input; false
-// when it fails. `usage` gets what the run used.
-bool runProgram(const std::string& answers, rusage& usage) {
-  int input[2];
-  if (pipe(input) != 0) {
-    return false;
-  }
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(input[0], 0);
-    close(input[0]);
-    close(input[1]);
-    std::freopen("/dev/null", "w", stdout);
-    execl(KARVEL_BINARY, "karvel", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(input[0]);
-  const bool fed =
-      write(input[1], answers.data(), answers.size()) == static_cast<ssize_t>(answers.size());
-  close(input[1]);
-  int status = 0;
-  usage = {};
-  wait4(child, &status, 0, &usage);
-  return fed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The karvel program converting a 256x256 256-colour picture, run as a child
 // process; its peak resident memory in KiB.
 void BM_PeakMemoryOfRun(benchmark::State& state) {
   const PictureFolder folder;
-  const std::string answers = folder.answers();
   long peak = 0;
   for (auto _ : state) {
-    rusage usage{};
-    if (!runProgram(answers, usage)) {
+    const long run = pc::test::PeakMemoryOfRun(folder.run());
+    if (run == 0) {
       state.SkipWithError("the run failed");
       break;
     }
-    peak = std::max(peak, usage.ru_maxrss);
+    peak = std::max(peak, run);
   }
   state.counters["maxrss_KiB"] = static_cast<double>(peak);
 }
 BENCHMARK(BM_PeakMemoryOfRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The whole process of a run as callgrind counts it, with its peak memory:
+// 16 colours with mirrored tiles, then 256 colours in smooth bands and in
+// noise. Counts hardly vary between runs, so one run tells.
+void BM_InstructionsOfRun(benchmark::State& state) {
+  static const char* const kPictures[] = {"16 colours, mirrored", "256 colours, bands",
+                                          "256 colours, noise"};
+  const PictureFolder folder(state.range(0) == 0 ? 16 : 256, state.range(0) == 0 ? mirroredPixels()
+                                                             : state.range(0) == 1 ? bandPixels()
+                                                                                   : noisePixels());
+  std::uint64_t instructions = 0;
+  for (auto _ : state) {
+    instructions = pc::test::InstructionsOfRun(folder.run());
+  }
+  if (instructions == 0) {
+    state.SkipWithError("no count: valgrind missing or the run failed");
+    return;
+  }
+  state.counters["instructions"] = static_cast<double>(instructions);
+  state.counters["maxrss_KiB"] = static_cast<double>(pc::test::PeakMemoryOfRun(folder.run()));
+  state.SetLabel(kPictures[state.range(0)]);
+}
+BENCHMARK(BM_InstructionsOfRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The wall time of a whole run of the program on a 256x256 16-colour
 // picture, its three outputs already there and replaced every time.
 void BM_RunReplacingOutputs(benchmark::State& state) {
-  const PictureFolder folder(16);
-  const std::string answers = folder.answers();
-  rusage usage{};
-  if (!runProgram(answers, usage)) {
+  const PictureFolder folder(16, noisePixels(16));
+  if (pc::test::PeakMemoryOfRun(folder.run()) == 0) {
     state.SkipWithError("the first run failed");
   }
   for (auto _ : state) {
-    if (!runProgram(answers, usage)) {
+    if (pc::test::PeakMemoryOfRun(folder.run()) == 0) {
       state.SkipWithError("the run failed");
       break;
     }

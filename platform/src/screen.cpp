@@ -22,6 +22,11 @@ std::size_t Offset(int x, int y) {
   return static_cast<std::size_t>(y) * Screen::kWidth + x;
 }
 
+Rgb6 SixBits(Rgb6 colour) {
+  return {static_cast<std::uint8_t>(colour.red & 63), static_cast<std::uint8_t>(colour.green & 63),
+          static_cast<std::uint8_t>(colour.blue & 63)};
+}
+
 // For each glyph row byte, the eight pixels of a cell row in memory order:
 // 0xFF where the bit is set, bit 7 the leftmost pixel.
 constexpr std::array<std::uint64_t, 256> MakeGlyphRowMasks() {
@@ -89,12 +94,15 @@ std::uint8_t Screen::Pixel(int x, int y) const {
 void Screen::SetPixel(int x, int y, std::uint8_t index) {
   if (OnScreen(x, y)) {
     pixels_[Offset(x, y)] = index;
-    ++version_;
+    PixelsChanged();
   }
 }
 
 void Screen::Clear() {
-  pixels_.fill(0);
+  if (!blank_) {
+    pixels_.fill(0);
+    blank_ = true;
+  }
   ++version_;
 }
 
@@ -102,16 +110,13 @@ void Screen::SetPaletteEntry(int index, Rgb6 colour) {
   if (index < 0 || index > 255) {
     return;
   }
-  palette_[index] = {static_cast<std::uint8_t>(colour.red & 63),
-                     static_cast<std::uint8_t>(colour.green & 63),
-                     static_cast<std::uint8_t>(colour.blue & 63)};
+  palette_[index] = SixBits(colour);
   ++version_;
 }
 
 void Screen::LoadPalette(const Palette6& palette) {
-  for (int i = 0; i < 256; ++i) {
-    SetPaletteEntry(i, palette[i]);
-  }
+  std::ranges::transform(palette, palette_.begin(), SixBits);
+  ++version_;
 }
 
 void Screen::Line(int x1, int y1, int x2, int y2, std::uint8_t index) {
@@ -153,7 +158,7 @@ void Screen::FillRectangle(int left, int top, int right, int bottom, std::uint8_
   for (int y = top; y <= bottom; ++y) {
     FillRow(&pixels_[Offset(left, y)], index, right - left + 1);
   }
-  ++version_;
+  PixelsChanged();
 }
 
 void Screen::FloodFill(int x, int y, std::uint8_t fill, std::uint8_t border) {
@@ -176,7 +181,7 @@ void Screen::FloodFill(int x, int y, std::uint8_t fill, std::uint8_t border) {
       }
     }
   }
-  ++version_;
+  PixelsChanged();
 }
 
 Block Screen::SaveBlock(int x1, int y1, int x2, int y2) const {
@@ -214,7 +219,7 @@ void Screen::PutBlock(int x, int y, const Block& block, PutMode mode) {
       OrRow(target, source, right - left);
     }
   }
-  ++version_;
+  PixelsChanged();
 }
 
 void Screen::PrintText(int row, int column, std::string_view text, std::uint8_t colour) {
@@ -237,7 +242,7 @@ void Screen::PrintText(int row, int column, std::string_view text, std::uint8_t 
       std::memcpy(top_left + static_cast<std::size_t>(y) * kWidth, &cell_row, 8);
     }
   }
-  ++version_;
+  PixelsChanged();
 }
 
 void Screen::ExpandToRgb(std::span<std::uint8_t, kWidth * kHeight * 3> out) const {

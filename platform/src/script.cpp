@@ -233,16 +233,17 @@ ScriptSource TextSource(std::string_view text) {
 }
 
 bool ScriptReader::FillChunk() {
-  chunk_.resize(kChunkSize);
-  const std::size_t got = ended_ ? 0 : source_(chunk_);
-  chunk_.resize(got);
+  if (!chunk_) {
+    chunk_ = std::make_unique_for_overwrite<char[]>(kChunkSize);
+  }
+  chunk_size_ = ended_ ? 0 : source_(std::span<char>(chunk_.get(), kChunkSize));
   chunk_position_ = 0;
-  ended_ = got == 0;
-  return got > 0;
+  ended_ = chunk_size_ == 0;
+  return chunk_size_ > 0;
 }
 
 bool ScriptReader::ReadLine() {
-  if (chunk_position_ == chunk_.size() && !FillChunk()) {
+  if (chunk_position_ == chunk_size_ && !FillChunk()) {
     return false;
   }
   if (line_ == INT_MAX) {
@@ -252,7 +253,8 @@ bool ScriptReader::ReadLine() {
   ++line_;
   line_text_.clear();
   for (;;) {
-    const std::string_view rest = std::string_view(chunk_).substr(chunk_position_);
+    const std::string_view rest =
+        std::string_view(chunk_.get(), chunk_size_).substr(chunk_position_);
     const std::size_t end = rest.find('\n');
     // One byte more than the limit may be a CR before the line end.
     if (line_text_.size() + std::min(end, rest.size()) > kMaxScriptLine + 1) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,9 +64,12 @@ class ScriptReader {
   bool FillChunk();
 
   ScriptSource source_;
-  std::string chunk_;               // bytes from the source ...
-  std::size_t chunk_position_ = 0;  // ... from here on not yet read
-  bool ended_ = false;              // the source gave its last byte, or an error stopped reading
+  // A piece of the source, reserved at the first fill and never cleared:
+  // chunk_size_ bytes from the source, from chunk_position_ on not yet read.
+  std::unique_ptr<char[]> chunk_;
+  std::size_t chunk_size_ = 0;
+  std::size_t chunk_position_ = 0;
+  bool ended_ = false;  // the source gave its last byte, or an error stopped reading
   std::string line_text_;
   std::string_view typing_;  // the characters of a `type` line still to come
   int line_ = 0;

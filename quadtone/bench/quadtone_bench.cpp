@@ -1,17 +1,15 @@
 // QUADTONE speed and memory: a whole scripted conversion of a 320x200
-// picture in each format, tile building with 384 distinct tiles, the wall
-// time of a run of the program that replaces its outputs, and the peak
-// memory of a run.
+// picture in each format, tile building with 384 distinct tiles, the peak
+// memory of a run of the program (also on a 1 GiB picture), the instructions
+// of whole runs, and the wall time of a run that replaces its outputs.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "fake_pc.h"
 #include "game_boy_tiles.h"
+#include "pc_test/whole_run.h"
 #include "run_sequence.h"
 #include "test_files.h"
 
@@ -73,53 +71,74 @@ void BM_BuildTilesOptimise384Distinct(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildTilesOptimise384Distinct)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// One run of the program in `dir`: its peak resident memory, 0 when it fails.
-long PeakMemoryOfRun(const TempDir& dir, const std::vector<const char*>& arguments) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(dir.path().c_str()) != 0) {
-      _exit(127);
-    }
-    setenv("QUADTONE_INPUT", "run.txt", 1);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-      _exit(127);
-    }
-    std::vector<char*> argv{const_cast<char*>("quadtone")};
-    for (const char* argument : arguments) {
-      argv.push_back(const_cast<char*>(argument));
-    }
-    argv.push_back(nullptr);
-    execv(QUADTONE_BINARY, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : 0;
+// Runs of the program in `dir` on the default script: Enter, any key, no
+// dither, Enter.
+pc::test::WholeRun ScriptedRun(const TempDir& dir, std::vector<std::string> arguments) {
+  const std::string script = "key Enter\nkey a\nkey n\nkey Enter\n";
+  quadtone::testing::WriteBytes(dir / "run.txt", {script.begin(), script.end()});
+  return {QUADTONE_BINARY, std::move(arguments), dir.path(), "", {{"QUADTONE_INPUT", "run.txt"}}};
 }
 
-// Also measures a run that only prints the usage text: the part of the peak
-// that the loaded libraries take before any work is done.
+// Also measures a run that only prints the usage text (exit status 1): the
+// part of the peak that the loaded libraries take before any work is done.
 void BM_PeakMemoryOfScriptedRun(benchmark::State& state) {
   TempDir dir;
   quadtone::testing::WriteBytes(dir / "pic.pcx", PicturePcx());
-  const std::string script = "key Enter\nkey a\nkey n\nkey Enter\n";
-  quadtone::testing::WriteBytes(dir / "run.txt", {script.begin(), script.end()});
+  const auto run = ScriptedRun(dir, {"o", "r", "pic.pcx", "tiles.s", "map.s"});
+  auto idle = ScriptedRun(dir, {});
+  idle.status = 1;
   long peak = 0, usage_only = 0;
   for (auto _ : state) {
-    const long run = PeakMemoryOfRun(dir, {"o", "r", "pic.pcx", "tiles.s", "map.s"});
-    const long idle = PeakMemoryOfRun(dir, {});
-    if (run == 0 || idle == 0) {
+    const long run_peak = pc::test::PeakMemoryOfRun(run);
+    const long idle_peak = pc::test::PeakMemoryOfRun(idle);
+    if (run_peak == 0 || idle_peak == 0) {
       state.SkipWithError("the run failed");
       break;
     }
-    peak = std::max(peak, run);
-    usage_only = std::max(usage_only, idle);
+    peak = std::max(peak, run_peak);
+    usage_only = std::max(usage_only, idle_peak);
   }
   state.counters["maxrss_KiB"] = static_cast<double>(peak);
   state.counters["usage_only_maxrss_KiB"] = static_cast<double>(usage_only);
 }
 BENCHMARK(BM_PeakMemoryOfScriptedRun)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 320x200 in runs: bands of 16 equal pixels, one run byte and a value each.
+std::vector<std::uint8_t> RunLengthPcx() {
+  std::vector<std::uint8_t> data;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; x += 16) {
+      data.push_back(0xC0 | 16);
+      data.push_back(static_cast<std::uint8_t>((x / 16 * 7 + y / 4) % 256));
+    }
+  }
+  return quadtone::testing::MakePcx(quadtone::testing::SizedHeader(320, 200), data);
+}
+
+// The whole process of the default scripted run in mode o, format b, as
+// callgrind counts it, with its peak memory: the literal stripes picture, then
+// the run-length one. Counts hardly vary between runs, so one run tells.
+void BM_InstructionsOfScriptedRun(benchmark::State& state) {
+  TempDir dir;
+  quadtone::testing::WriteBytes(dir / "pic.pcx",
+                                state.range(0) == 0 ? PicturePcx() : RunLengthPcx());
+  const auto run = ScriptedRun(dir, {"o", "b", "pic.pcx", "tiles.bin", "map.bin"});
+  std::uint64_t instructions = 0;
+  for (auto _ : state) {
+    instructions = pc::test::InstructionsOfRun(run);
+  }
+  if (instructions == 0) {
+    state.SkipWithError("no count: valgrind missing or the run failed");
+    return;
+  }
+  state.counters["instructions"] = static_cast<double>(instructions);
+  state.counters["maxrss_KiB"] = static_cast<double>(pc::test::PeakMemoryOfRun(run));
+  state.SetLabel(state.range(0) == 0 ? "literal stripes" : "runs");
+}
+BENCHMARK(BM_InstructionsOfScriptedRun)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A run on a picture of 1 GiB (the header, a few pixels, zeros up to the
 // palette at its end): the reader holds no copy of the file.
@@ -135,16 +154,15 @@ void BM_PeakMemoryOfHugePictureRun(benchmark::State& state) {
     out.write(reinterpret_cast<const char*>(palette.data()),
               static_cast<std::streamsize>(palette.size()));
   }
-  const std::string script = "key Enter\nkey a\nkey n\nkey Enter\n";
-  quadtone::testing::WriteBytes(dir / "run.txt", {script.begin(), script.end()});
+  const auto run = ScriptedRun(dir, {"o", "b", "huge.pcx", "tiles.bin", "map.bin"});
   long peak = 0;
   for (auto _ : state) {
-    const long run = PeakMemoryOfRun(dir, {"o", "b", "huge.pcx", "tiles.bin", "map.bin"});
-    if (run == 0) {
+    const long used = pc::test::PeakMemoryOfRun(run);
+    if (used == 0) {
       state.SkipWithError("the run failed");
       break;
     }
-    peak = std::max(peak, run);
+    peak = std::max(peak, used);
   }
   state.counters["maxrss_KiB"] = static_cast<double>(peak);
 }
@@ -156,14 +174,12 @@ BENCHMARK(BM_PeakMemoryOfHugePictureRun)->Unit(benchmark::kMillisecond)->Iterati
 void BM_RunReplacingOutputs(benchmark::State& state) {
   TempDir dir;
   quadtone::testing::WriteBytes(dir / "pic.pcx", PicturePcx());
-  const std::string script = "key Enter\nkey a\nkey n\nkey Enter\n";
-  quadtone::testing::WriteBytes(dir / "run.txt", {script.begin(), script.end()});
-  const std::vector<const char*> arguments{"o", "r", "pic.pcx", "tiles.s", "map.s"};
-  if (PeakMemoryOfRun(dir, arguments) == 0) {
+  const auto run = ScriptedRun(dir, {"o", "r", "pic.pcx", "tiles.s", "map.s"});
+  if (pc::test::PeakMemoryOfRun(run) == 0) {
     state.SkipWithError("the first run failed");
   }
   for (auto _ : state) {
-    if (PeakMemoryOfRun(dir, arguments) == 0) {
+    if (pc::test::PeakMemoryOfRun(run) == 0) {
       state.SkipWithError("the run failed");
       break;
     }

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadPcxPalette(file, record->Palette);
 
   record->Selection = SteeredSelection(file);
-  MoveRegionToCorner(record->Selection, canvas);
+  MoveRegionToCorner(record->Selection, canvas, canvas);
   SetGridSize(*record);
   ConvertToGrey(*record, *pc);
   ApplyDitherKey(file[18] % 3 == 0 ? "D" : file[18] % 3 == 1 ? "X" : "", canvas);

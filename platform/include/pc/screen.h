@@ -48,7 +48,7 @@ class Screen {
   // Display memory, pixel (x, y) at y * 320 + x. Handing it out for writing
   // counts as a change.
   std::span<std::uint8_t, kWidth * kHeight> Memory() {
-    ++version_;
+    PixelsChanged();
     return pixels_;
   }
   std::span<const std::uint8_t, kWidth * kHeight> Memory() const { return pixels_; }
@@ -56,7 +56,7 @@ class Screen {
   // Reads outside the screen give 0; writes outside it do nothing.
   std::uint8_t Pixel(int x, int y) const;
   void SetPixel(int x, int y, std::uint8_t index);
-  void Clear();  // every pixel to index 0
+  void Clear();  // every pixel to index 0; nothing to do when none changed since
 
   const Palette6& Palette() const { return palette_; }
   void SetPaletteEntry(int index, Rgb6 colour);
@@ -87,10 +87,15 @@ class Screen {
 
  private:
   void FillRectangle(int left, int top, int right, int bottom, std::uint8_t index);
+  void PixelsChanged() {
+    ++version_;
+    blank_ = false;
+  }
 
   std::array<std::uint8_t, kWidth * kHeight> pixels_{};
   Palette6 palette_{};
   std::uint64_t version_ = 0;
+  bool blank_ = true;  // every pixel is index 0
 };
 
 // The 8x8 font: row bytes of printable ASCII, bit 7 the leftmost pixel.
