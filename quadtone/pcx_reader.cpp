@@ -138,29 +138,60 @@ bool PcxDecoder::Feed(std::span<const std::uint8_t> bytes) {
       return false;
     }
     if (run_ >= 0) {
+      // The value of a run whose count ended the last piece.
       value_ = *p++;
       pending_ = run_;
       run_ = -1;
       codes_left_ -= codes_left_ > 0 ? 1 : 0;  // none left: the value was the marker
       FillPending();
-    } else if (codes_left_ == 0) {
-      return false;
-    } else if (*p >= 0xC0) {
-      run_ = *p++ & 0x3F;
-      --codes_left_;
-    } else {
-      // A literal, and the literals after it up to the row's end.
-      const std::size_t room =
-          std::min<std::uint64_t>({static_cast<std::uint64_t>(end - p), codes_left_,
-                                   static_cast<std::uint64_t>(line_length_ - x_)});
-      const std::size_t count = 1 + LiteralsAt(p + 1, room - 1);
-      std::memcpy(canvas_.data() + y_ * kCanvasWidth + x_, p, count);
-      p += count;
-      codes_left_ -= count;
-      Advance(static_cast<int>(count));
+      continue;
     }
+    if (codes_left_ == 0) {
+      return false;
+    }
+    p = DecodeRow(p, end);
+    FillPending();
   }
   return y_ < kCanvasHeight && (codes_left_ > 0 || run_ >= 0);
+}
+
+const std::uint8_t* PcxDecoder::DecodeRow(const std::uint8_t* p, const std::uint8_t* const end) {
+  const std::uint8_t* const start = p;
+  const std::uint8_t* const codes_end = p + std::min<std::uint64_t>(end - p, codes_left_);
+  std::uint8_t* const row = canvas_.data() + y_ * kCanvasWidth;
+  // Locals, as the row's bytes may alias the members.
+  const int line_length = line_length_;
+  int x = x_;
+  int pending = 0;
+  std::uint8_t value = value_;
+  while (x < line_length && p < codes_end) {
+    const std::uint8_t b = *p++;
+    if (b >= 0xC0) {
+      if (p == end) {
+        run_ = b & 0x3F;  // its value comes with the next piece
+        break;
+      }
+      // The value byte may be the palette marker, past the last code.
+      value = *p++;
+      const int count = std::min(b & 0x3F, line_length - x);
+      FillRun(row + x, value, count);
+      x += count;
+      pending = (b & 0x3F) - count;
+    } else {
+      // A literal, and the literals after it up to the row's end.
+      const std::size_t room = std::min<std::size_t>(codes_end - p, line_length - x - 1);
+      const std::size_t count = 1 + LiteralsAt(p, room);
+      std::memcpy(row + x, p - 1, count);
+      p += count - 1;
+      x += static_cast<int>(count);
+    }
+  }
+  codes_left_ -= std::min<std::uint64_t>(p - start, codes_left_);
+  value_ = value;
+  pending_ = pending;
+  x_ = x;
+  Advance(0);
+  return p;
 }
 
 void DecodePcxData(std::span<const std::uint8_t> file, int line_length, Canvas canvas) {

@@ -56,6 +56,9 @@ class PcxDecoder {
  private:
   void Advance(int count);  // past `count` pixels of the current row
   void FillPending();       // the pixels of the last run not yet written
+  // Decodes from `p` up to the end of the current row or of the piece;
+  // where it stopped.
+  const std::uint8_t* DecodeRow(const std::uint8_t* p, const std::uint8_t* end);
 
   int line_length_;
   Canvas canvas_;
