@@ -2,6 +2,7 @@
 // writes but never leave a partial file behind.
 #include "pc/dos_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <random>
 #include <system_error>
@@ -56,19 +58,17 @@ std::optional<fs::path> FindInFolder(const fs::path& folder, const std::string& 
   if (component == "." || component == ".." || EntryExists(exact)) {
     return exact;
   }
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-  if (ec) {
+  // Plain readdir: a folder of many files is scanned for every name it lacks.
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()),
+                                                closedir);
+  if (!dir) {
     return std::nullopt;
   }
   std::optional<std::string> best;
-  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) {
-      break;
-    }
-    const std::string entry = it->path().filename().string();
-    if (detail::EqualIgnoringCase(entry, component) && (!best || entry < *best)) {
-      best = entry;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view entry_name = entry->d_name;
+    if (detail::EqualIgnoringCase(entry_name, component) && (!best || entry_name < *best)) {
+      best = entry_name;
     }
   }
   if (!best) {
