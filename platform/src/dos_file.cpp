@@ -255,6 +255,36 @@ std::optional<std::uint64_t> InputFile::RegularSize() const {
   return static_cast<std::uint64_t>(info.st_size);
 }
 
+bool InputFile::MakeRewindable() {
+  if (!file_) {
+    return false;
+  }
+  if (std::fseek(file_, 0, SEEK_CUR) == 0) {
+    return true;
+  }
+  std::FILE* copy = std::tmpfile();
+  if (!copy) {
+    error_ = Reason(errno);
+    return false;
+  }
+  std::array<char, 65536> piece;
+  std::size_t got = 0;
+  while ((got = std::fread(piece.data(), 1, piece.size(), file_)) > 0) {
+    if (std::fwrite(piece.data(), 1, got, copy) != got) {
+      error_ = Reason(errno);
+      std::fclose(copy);
+      return false;
+    }
+  }
+  if (std::ferror(file_) || std::fflush(copy) != 0 || std::fseek(copy, 0, SEEK_SET) != 0) {
+    error_ = Reason(std::ferror(file_) ? EIO : errno);
+    std::fclose(copy);
+    return false;
+  }
+  std::fclose(std::exchange(file_, copy));
+  return true;
+}
+
 namespace {
 
 // Temporary files not yet renamed over their targets: the stop-signal

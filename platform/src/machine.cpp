@@ -31,13 +31,13 @@ detail::Console& TheConsole() {
 }
 
 // The script is read twice, a piece at a time: checked whole, then played
-// from its start.
+// from its start. A pipe is first copied to a temporary file.
 std::unique_ptr<Backend> ScriptBackendFor(const char* name) {
   dos::InputFile file(name);
   const auto unreadable = [&](const std::string& reason) {
     ScriptFailure(std::string("cannot read input script ") + name + ": " + reason);
   };
-  if (!file.IsOpen()) {
+  if (!file.IsOpen() || !file.MakeRewindable()) {
     unreadable(file.Error());
   }
   const std::optional<detail::ScriptError> bad = detail::CheckScript(detail::FileSource(file));
@@ -45,7 +45,7 @@ std::unique_ptr<Backend> ScriptBackendFor(const char* name) {
     unreadable(std::strerror(EIO));
   }
   if (!file.Seek(0, SEEK_SET)) {
-    unreadable(std::strerror(errno));  // a pipe, say: it cannot be read twice
+    unreadable(std::strerror(errno));
   }
   if (bad) {
     ScriptFailure(detail::ScriptErrorText(name, *bad));

@@ -4,12 +4,14 @@
 #include "pc/machine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pc {
@@ -69,6 +71,27 @@ TEST(ScriptedMachine, AByteOrderMarkStartsTheScript) {
   UseScript("\xEF\xBB\xBFkey a\n");
   Machine machine(kOptions);
   EXPECT_EQ(machine.ReadKey(), "a");
+}
+
+TEST(ScriptedMachine, AScriptFromAPipeIsCheckedAndPlayed) {
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  std::string script = "key a\n";
+  for (int i = 0; i < 2000; ++i) {
+    script += "# more than a pipe holds at once\n";
+  }
+  script += "type bc\n";
+  std::thread writer([&] {
+    ASSERT_EQ(write(channel[1], script.data(), script.size()), ssize_t(script.size()));
+    close(channel[1]);
+  });
+  setenv("PLATFORMTEST_INPUT", ("/dev/fd/" + std::to_string(channel[0])).c_str(), 1);
+  Machine machine(kOptions);
+  writer.join();
+  close(channel[0]);
+  EXPECT_EQ(machine.ReadKey(), "a");
+  EXPECT_EQ(machine.ReadKey(), "b");
+  EXPECT_EQ(machine.ReadKey(), "c");
 }
 
 TEST(ScriptedMachine, GraphicsModeClearsTheScreenWithTheVgaPalette) {

@@ -58,6 +58,10 @@ class InputFile {
   bool Failed() const;  // a read error happened (not just the end)
   // The length of a regular file; nothing for any other kind.
   std::optional<std::uint64_t> RegularSize() const;
+  // Makes the file one that can be read again from its start: a file that
+  // cannot seek (a pipe, say) is copied whole into an unnamed temporary
+  // file, which it then reads. False, with Error() set, when that fails.
+  bool MakeRewindable();
 
  private:
   std::FILE* file_ = nullptr;
