@@ -1,5 +1,6 @@
 #include "key_map.h"
 
+#include "cp437.h"
 #include "dos_keys.h"
 
 namespace pc::detail {
@@ -105,26 +106,11 @@ std::optional<std::string> DosKeyForKeyDown(SDL_Keycode key, Uint16 modifiers) {
 
 std::vector<std::string> DosKeysForText(std::string_view utf8) {
   std::vector<std::string> keys;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    int length = 1;
-    unsigned code = lead;
-    if (lead >= 0xF0) {
-      length = 4;
-    } else if (lead >= 0xE0) {
-      length = 3;
-    } else if (lead >= 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
+  for (const char code : Cp437FromUtf8(utf8)) {
+    const auto value = static_cast<unsigned char>(code);
+    if (value >= 32 && value != 127) {
+      keys.emplace_back(1, code);
     }
-    if (length == 2 && at + 1 < utf8.size()) {
-      code = (code << 6) | (static_cast<unsigned char>(utf8[at + 1]) & 0x3F);
-    }
-    if ((length == 1 && code >= 32 && code < 127) ||
-        (length == 2 && code >= 0xA0 && code <= 0xFF)) {
-      keys.push_back(Character(static_cast<int>(code)));
-    }
-    at += static_cast<std::size_t>(length);
   }
   return keys;
 }

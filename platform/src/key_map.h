@@ -15,8 +15,9 @@ namespace pc::detail {
 // comes as text input, and for keys DOS has no code for.
 std::optional<std::string> DosKeyForKeyDown(SDL_Keycode key, Uint16 modifiers);
 
-// One key per character of an SDL text input event (UTF-8); characters
-// outside Latin-1 are dropped.
+// One key per character of an SDL text input event (UTF-8), as its code page
+// 437 code; characters the code page does not hold are dropped, and so are
+// control characters, which come as key presses.
 std::vector<std::string> DosKeysForText(std::string_view utf8);
 
 }  // namespace pc::detail

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ascii.h"
+#include "cp437.h"
 #include "dos_keys.h"
 
 namespace pc::detail {
@@ -81,10 +82,19 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
   return {text.substr(0, blank), text.substr(blank + 1)};
 }
 
-// DOS key text for the argument of a `key` line: one character, or a key name.
+// The text when it is one UTF-8 character.
+std::optional<char32_t> OneCharacter(std::string_view text) {
+  const std::optional<char32_t> character = TakeUtf8Character(text);
+  return text.empty() ? character : std::nullopt;
+}
+
+// DOS key text for the argument of a `key` line: one character (UTF-8, as its
+// code page 437 code), or a key name.
 std::optional<std::string> ParseKeyName(std::string_view name) {
-  if (name.size() == 1) {
-    return std::string(name);
+  if (const std::optional<char32_t> character = OneCharacter(name)) {
+    const std::optional<unsigned char> code = Cp437Code(*character);
+    return code ? std::optional<std::string>(std::string(1, static_cast<char>(*code)))
+                : std::nullopt;
   }
   for (const NamedKey& key : NamedKeys()) {
     if (EqualIgnoringCase(name, key.name)) {
@@ -135,7 +145,7 @@ class LineParser {
   }
 
   std::optional<ScriptEvent> event;
-  std::string_view typed;
+  std::string typed;  // as code page 437 codes
   std::optional<ScriptError> error;
 
  private:
@@ -148,7 +158,8 @@ class LineParser {
     }
     std::optional<std::string> key = ParseKeyName(argument);
     if (!key) {
-      return Fail("unknown key name " + QuotedForMessage(argument));
+      return Fail((OneCharacter(argument) ? "no code page 437 code for " : "unknown key name ") +
+                  QuotedForMessage(argument));
     }
     Event(ScriptEvent::Kind::Key).text = std::move(*key);
   }
@@ -157,7 +168,7 @@ class LineParser {
     if (text.empty()) {
       return Fail("type needs the text to type");
     }
-    typed = text;
+    typed = Cp437FromUtf8(text);
   }
 
   void ParseMouse(std::string_view arguments) {
@@ -298,7 +309,8 @@ std::optional<ScriptEvent> ScriptReader::Next() {
     if (parser.event) {
       return std::move(parser.event);
     }
-    typing_ = parser.typed;
+    typed_ = std::move(parser.typed);
+    typing_ = typed_;
   }
   ScriptEvent key;
   key.line = line_;

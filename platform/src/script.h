@@ -45,13 +45,15 @@ ScriptSource TextSource(std::string_view text);
 inline constexpr std::size_t kMaxScriptLine = 65536;
 
 // The events of a script in order, each line parsed when it is reached. A
-// `type` line gives one Key event per character. A UTF-8 byte-order mark at
-// the start is skipped.
+// `type` line gives one Key event per character. `key` and `type` lines hold
+// UTF-8; each character becomes its code page 437 code, and a `type` line
+// drops the characters that have none. A UTF-8 byte-order mark at the start
+// is skipped.
 class ScriptReader {
  public:
   explicit ScriptReader(ScriptSource source) : source_(std::move(source)) {}
   explicit ScriptReader(std::string_view text) : ScriptReader(TextSource(text)) {}
-  ScriptReader(const ScriptReader&) = delete;  // typing_ points into line_text_
+  ScriptReader(const ScriptReader&) = delete;  // typing_ points into typed_
   ScriptReader& operator=(const ScriptReader&) = delete;
 
   // Nothing at the end of the script, or at a malformed line, which Error()
@@ -71,7 +73,8 @@ class ScriptReader {
   std::size_t chunk_position_ = 0;
   bool ended_ = false;  // the source gave its last byte, or an error stopped reading
   std::string line_text_;
-  std::string_view typing_;  // the characters of a `type` line still to come
+  std::string typed_;        // the characters of a `type` line as codes ...
+  std::string_view typing_;  // ... those still to come
   int line_ = 0;
   std::optional<ScriptError> error_;
 };

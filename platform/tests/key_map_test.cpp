@@ -46,14 +46,31 @@ TEST(KeyMap, KeyPressesWithoutTextFollowTheDosTable) {
   }
 }
 
-TEST(KeyMap, TextInputGivesOneKeyPerLatin1Character) {
-  EXPECT_EQ(DosKeysForText("aZ!"), (std::vector<std::string>{"a", "Z", "!"}));
-  EXPECT_EQ(DosKeysForText("\xc3\xa9"), std::vector<std::string>{"\xe9"});  // é
-  EXPECT_EQ(DosKeysForText("\xe2\x82\xac"
-                           "x"),
-            std::vector<std::string>{"x"});  // € dropped
-  EXPECT_EQ(DosKeysForText("\xf0\x9f\x98\x80"), std::vector<std::string>{});
-  EXPECT_EQ(DosKeysForText("\xc3"), std::vector<std::string>{});  // cut-off sequence
+struct TextCase {
+  std::string utf8;
+  std::vector<std::string> keys;
+};
+
+TEST(KeyMap, TextInputGivesOneCodePage437KeyPerCharacter) {
+  const std::vector<TextCase> cases = {
+      {"aZ!", {"a", "Z", "!"}},
+      {"\xc3\xa9", {"\x82"}},                  // é
+      {"\xc2\xa3", {"\x9c"}},                  // £
+      {"\xc3\xbc\xc3\x9c", {"\x81", "\x9a"}},  // ü Ü
+      {"\xc3\x9f\xc2\xb5", {"\xe1", "\xe6"}},  // ß µ
+      {"\xc2\xa0", {"\xff"}},                  // no-break space
+      {"\xe2\x82\xac"
+       "x",
+       {"x"}},           // € has no code
+      {"\xc3\xbe", {}},  // þ neither
+      {"\xf0\x9f\x98\x80", {}},
+      {"\xc3", {}},    // cut-off sequence
+      {"\xe9", {}},    // Latin-1, not UTF-8
+      {"\t\x7f", {}},  // control characters come as key presses
+  };
+  for (const TextCase& c : cases) {
+    EXPECT_EQ(DosKeysForText(c.utf8), c.keys) << c.utf8;
+  }
 }
 
 struct TerminalCase {

@@ -73,7 +73,11 @@ TEST(ScriptParser, KeyLinesGiveDosKeyText) {
       {"key F10", Ext(68)},
       {"key Ctrl+A", "\x01"},
       {"key Ctrl+z", "\x1a"},
+      {"key \xc3\xa9", "\x82"},      // é
+      {"key \xc2\xa3", "\x9c"},      // £
+      {"key \xe2\x96\x93", "\xb2"},  // ▓
       {"key code 65", "A"},
+      {"key code 130", "\x82"},
       {"key code 0", std::string(1, '\0')},
       {"key ext 71", Ext(71)},
       {"key Enter   ", "\r"},
@@ -87,6 +91,10 @@ TEST(ScriptParser, KeyLinesGiveDosKeyText) {
 
 TEST(ScriptParser, TypeGivesOneKeyPerCharacterBlanksIncluded) {
   EXPECT_EQ(Keys("type  ab c "), (std::vector<std::string>{" ", "a", "b", " ", "c", " "}));
+  // UTF-8 as code page 437 codes; € has none and is dropped.
+  EXPECT_EQ(Keys("type caf\xc3\xa9 \xe2\x82\xac\xc3\xbc"),
+            (std::vector<std::string>{"c", "a", "f", "\x82", " ", "\x81"}));
+  EXPECT_EQ(Keys("type \xe2\x82\xac\nkey a"), std::vector<std::string>{"a"});
   const std::vector<ScriptEvent> events = Events("# typing\ntype ab\r\nkey c\n");
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[1].text, "b");
@@ -122,10 +130,10 @@ TEST(ScriptParser, OtherEventsAndSkippedLines) {
 
 TEST(ScriptParser, MalformedLinesGiveTheirNumberAndStopTheReader) {
   const std::vector<std::string> bad = {
-      "key",         "key Foo",     "key Ctrl+1",  "key code 256", "key ext -1", "key code",
-      "type",        "mouse 320 0", "mouse 0 200", "mouse 1",      "mouse a b",  "mouse -1 0",
-      "down middle", "up",          "wait",        "wait -1",      "wait 2x",    "shot",
-      "dump",        "press a",     "Key a",
+      "key",         "key Foo",     "key Ctrl+1",  "key code 256",     "key ext -1", "key code",
+      "type",        "mouse 320 0", "mouse 0 200", "mouse 1",          "mouse a b",  "mouse -1 0",
+      "down middle", "up",          "wait",        "wait -1",          "wait 2x",    "shot",
+      "dump",        "press a",     "Key a",       "key \xe2\x82\xac",
   };
   for (const std::string& line : bad) {
     const std::string text = "key a\n# fine\n" + line + "\nkey b\n";
@@ -190,6 +198,7 @@ TEST(ScriptParser, MalformedLineMessagesQuoteAShortEscapedPart) {
       {sixty + "y", "unknown event \"" + sixty + "...\""},
       {std::string(60'000, 'z') + " a", "unknown event \"" + std::string(60, 'z') + "...\""},
       {"key \x1b[2J\x7f", R"(unknown key name "\x1B[2J\x7F")"},
+      {"key \xe2\x82\xac", R"(no code page 437 code for "\xE2\x82\xAC")"},  // the euro sign
       {"\abell", R"(unknown event "\x07bell")"},
       {"\xC3\xA9t\xC3\xA9", R"(unknown event "\xC3\xA9t\xC3\xA9")"},
       {R"(a"b\c)", R"(unknown event "a\"b\\c")"},

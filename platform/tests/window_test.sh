@@ -58,7 +58,8 @@ expect() {
 
 expect "reset 65535"
 
-# xdotool key names and the DOS key text the program must receive.
+# xdotool key names and the DOS key text the program must receive; typed
+# characters beyond ASCII as their code page 437 codes.
 keys=(
   "a|key 97"
   "shift+a|key 65"
@@ -66,6 +67,9 @@ keys=(
   "equal|key 61"
   "shift+equal|key 43"
   "space|key 32"
+  "eacute|key 130"
+  "sterling|key 156"
+  "shift+udiaeresis|key 154"
   "ctrl+a|key 1"
   "ctrl+z|key 26"
   "Return|key 13"
@@ -93,6 +97,11 @@ for entry in "${keys[@]}"; do
   xdotool key "${entry%%|*}"
   expect "${entry#*|}" || break
 done
+# A character without a code page 437 code (þ, which Latin-1 has) is dropped.
+xdotool key thorn b
+if expect "key 98"; then
+  [ "$(sed -n "$((matched - 1))p" log)" = "key 0 72" ] || fail "þ reached the program"
+fi
 
 # Scale 3: window pixel (300, 150) is screen pixel (100, 50).
 xdotool mousemove --window "$window" 300 150
