@@ -10,8 +10,8 @@
 
 namespace mozaiq::testing {
 
-// The characters at a text row and column (from 1), "?" for a cell that
-// matches no printable character. A pixel counts as set when it is not 0.
+// The character codes at a text row and column (from 1), "?" for a cell that
+// matches no character. A pixel counts as set when it is not 0.
 inline std::string ReadScreenText(std::span<const std::uint8_t> pixels, int row, int column,
                                   int length) {
   std::string text;
@@ -19,7 +19,7 @@ inline std::string ReadScreenText(std::span<const std::uint8_t> pixels, int row,
     const int x0 = 8 * (column - 1 + i);
     const int y0 = 8 * (row - 1);
     char found = '?';
-    for (int c = 32; c < 127 && found == '?'; ++c) {
+    for (int c = 1; c < 256 && found == '?'; ++c) {
       const auto& glyph = pc::FontGlyph(static_cast<unsigned char>(c));
       bool match = true;
       for (int y = 0; y < 8 && match; ++y) {

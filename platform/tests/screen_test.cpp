@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,15 +189,42 @@ TEST(Drawing, TextCellsUseTheFontInTheColourOnIndexZero) {
     }
   }
   EXPECT_GT(lit, 10);
-  for (unsigned char c = 33; c < 127; ++c) {
-    int bits = 0;
-    for (std::uint8_t row : FontGlyph(c)) {
-      bits += row != 0;
-    }
-    EXPECT_GT(bits, 0) << "no glyph for " << c;
-  }
+  screen.PrintText(3, 1, "\x82", 7);  // é, above the ASCII codes
+  EXPECT_EQ(screen.Pixel(4, 16), 7);  // its accent
   screen.PrintText(25, 40, "xy", 7);  // "y" falls past column 40
   EXPECT_EQ(screen.Pixel(319, 199), 0);
+}
+
+TEST(Font, EveryCodeButTheBlanksDrawsAGlyphOfItsOwn) {
+  std::map<std::array<std::uint8_t, 8>, int> drawn_by;
+  for (int c = 0; c < 256; ++c) {
+    const auto& glyph = FontGlyph(static_cast<unsigned char>(c));
+    const bool blank = std::ranges::all_of(glyph, [](std::uint8_t row) { return row == 0; });
+    EXPECT_EQ(blank, c == 0 || c == 32 || c == 255) << c;
+    if (!blank) {
+      const auto [first, added] = drawn_by.emplace(glyph, c);
+      EXPECT_TRUE(added) << c << " draws as " << first->second;
+    }
+  }
+}
+
+// Lines and blocks reach the edges of their cells, so that neighbours join.
+TEST(Font, BoxDrawingAndBlocksJoinTheirNeighbours) {
+  const auto row = [](unsigned char c, int y) { return FontGlyph(c)[y]; };
+  EXPECT_EQ(row(0xC4, 3), 0xFF);  // single horizontal
+  EXPECT_EQ(row(0xCD, 2), 0xFF);  // double horizontal
+  EXPECT_EQ(row(0xCD, 4), 0xFF);
+  for (int y = 0; y < 8; ++y) {
+    EXPECT_EQ(row(0xB3, y), 0x10) << y;  // single vertical, the column of "|"
+    EXPECT_EQ(row(0xBA, y), 0x28) << y;  // double vertical
+    EXPECT_EQ(row(0xC5, y) & 0x10, 0x10) << y;
+    EXPECT_EQ(row(0xDB, y), 0xFF) << y;  // full block
+    EXPECT_EQ(row(0xDD, y), 0xF0) << y;  // left half
+  }
+  EXPECT_EQ(row(0xC5, 3), 0xFF);
+  EXPECT_EQ(row(0xC9, 2), 0x3F);  // double down and right: the outer corner
+  EXPECT_EQ(row(0xC9, 4), 0x2F);  // and the inner one
+  EXPECT_EQ(row(0xC9, 7), 0x28);
 }
 
 TEST(Drawing, ShapesPartlyOffTheScreenAreCutAtItsEdges) {

@@ -98,8 +98,8 @@ class Screen {
   bool blank_ = true;  // every pixel is index 0
 };
 
-// The 8x8 font: row bytes of printable ASCII, bit 7 the leftmost pixel.
-// Characters outside 32..126 draw as a blank cell.
+// The 8x8 font: row bytes of the PC's 256 character codes (code page 437),
+// bit 7 the leftmost pixel. Codes 0, 32 and 255 draw as a blank cell.
 const std::array<std::uint8_t, 8>& FontGlyph(unsigned char c);
 
 }  // namespace pc
