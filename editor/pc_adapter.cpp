@@ -37,6 +37,7 @@ class MachineAdapter final : public PcAdapter {
   bool ConsoleIsTerminal() const override { return machine_.ConsoleIsTerminal(); }
 
   void SetGraphicsMode() override { machine_.SetGraphicsMode(); }
+  void CheckDisplay() override { machine_.CheckDisplay(); }
   pc::Screen& Display() override { return machine_.Display(); }
 
   std::string ReadKeyNoWait() override { return machine_.ReadKeyNoWait(); }

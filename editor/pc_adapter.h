@@ -28,6 +28,8 @@ class PcAdapter {
 
   // Graphics mode: 320x200, 256 colours, cleared to index 0.
   virtual void SetGraphicsMode() = 0;
+  // Ends the program when graphics mode could not be set, before it is.
+  virtual void CheckDisplay() = 0;
   virtual pc::Screen& Display() = 0;
 
   // Keyboard without waiting: "", one character, or NUL and a scan code.

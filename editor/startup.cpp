@@ -138,6 +138,7 @@ void StartUp(EditorState& state, PcAdapter& pc, std::string_view command_line) {
   AllocateMapMemory(state, console);
 
   pc.PrintLine("");
+  pc.CheckDisplay();
   pc.PrintLine("");
   pc.PrintLine("Press Any Key to Begin.");
   WaitKeyOrClick(state, pc);

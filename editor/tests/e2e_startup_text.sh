@@ -38,3 +38,13 @@ for option in --help --version; do
     *) echo "$option printed: $out" >&2; exit 1 ;;
   esac
 done
+
+# Without a display the run ends before the title screen's wait, saying why.
+status=0
+env -u MOZAIQ_INPUT -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
+  "$bin" </dev/null >"$dir/out" 2>"$dir/err" || status=$?
+[ "$status" -eq 1 ] || { echo "no display: exit status $status" >&2; exit 1; }
+diff <(printf '%s\n' "${head}Allocating Map Memory... 16384") "$dir/out" >&2 ||
+  { echo "no display: the start-up text is not the above" >&2; exit 1; }
+grep -q '^mozaiq: cannot open a window: no display' "$dir/err" || { cat "$dir/err" >&2; exit 1; }
+grep -q '^mozaiq: hint: .*MOZAIQ_INPUT' "$dir/err" || { cat "$dir/err" >&2; exit 1; }

@@ -27,6 +27,7 @@ class FakePc final : public PcAdapter {
     screen.Clear();
     screen.LoadPalette(pc::DefaultVgaPalette());
   }
+  void CheckDisplay() override {}
   pc::Screen& Display() override { return screen; }
 
   // Each read takes the next queued key; an empty queue gives "" until

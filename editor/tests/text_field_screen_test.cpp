@@ -19,6 +19,7 @@ class RecordingPc final : public PcAdapter {
   void SetTextCursor(int, int) override {}
   bool ConsoleIsTerminal() const override { return false; }
   void SetGraphicsMode() override { screen.Clear(); }
+  void CheckDisplay() override {}
   pc::Screen& Display() override { return screen; }
   std::string ReadKeyNoWait() override {
     seen.push_back(screen);

@@ -23,6 +23,8 @@ class Backend {
   // Graphics mode shows the screen (a window opens); text mode hides it.
   virtual void EnterGraphicsMode() = 0;
   virtual void EnterTextMode() = 0;
+  // Ends the program, as EnterGraphicsMode would, when no window can open.
+  virtual void CheckDisplay() = 0;
   bool InGraphicsMode() const { return graphics_mode_; }
   Screen& Display() { return screen_; }
 

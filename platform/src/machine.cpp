@@ -103,6 +103,11 @@ void Machine::SetGraphicsMode() {
   backend_->EnterGraphicsMode();
 }
 
+void Machine::CheckDisplay() {
+  TheConsole().Flush();
+  backend_->CheckDisplay();
+}
+
 void Machine::SetTextMode() {
   backend_->EnterTextMode();
 }

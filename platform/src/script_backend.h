@@ -60,6 +60,7 @@ class ScriptBackend final : public Backend {
   bool Scripted() const override { return true; }
   void EnterGraphicsMode() override { graphics_mode_ = true; }
   void EnterTextMode() override { graphics_mode_ = false; }
+  void CheckDisplay() override {}
   std::string ReadKeyNoWait() override { return player_.ReadKeyNoWait(); }
   std::string ReadKey() override { return player_.ReadKey(); }
   bool KeyPressed() override { return player_.KeyPressed(); }

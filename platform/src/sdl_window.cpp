@@ -162,7 +162,32 @@ void DrawScaled(const Screen& screen, const SurfaceColours& colours, SDL_Surface
   }
 }
 
+// Starts SDL's video on a driver that shows something; false with `error`
+// set otherwise, and then video is not started.
+bool StartVideo(std::string* error) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SkipUnreachableWayland();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = SDL_GetError();
+    return false;
+  }
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    *error = kNoDisplayReason;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool SdlWindow::DisplayAvailable(std::string* error) {
+  if (!StartVideo(error)) {
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string* error) {
   auto window = std::make_unique<SdlWindow>(PrivateKey{});
@@ -170,20 +195,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
     *error = SDL_GetError();
     return nullptr;
   };
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SkipUnreachableWayland();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return fail();
+  if (!StartVideo(error)) {
+    return nullptr;
   }
   window->video_.emplace();
   // The native framebuffer: sending changed cells costs next to nothing,
   // where a GL texture would redraw the whole window in software on many
   // machines.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    *error = kNoDisplayReason;
-    return nullptr;
-  }
   window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, Screen::kWidth * kDefaultScale,
                                          Screen::kHeight * kDefaultScale, SDL_WINDOW_RESIZABLE));
@@ -303,3 +322,8 @@ extern "C" __attribute__((visibility("default"))) void tiletools_open_window(
   window = pc::detail::SdlWindow::Open(title, &error);
 }
 static_assert(std::is_same_v<decltype(&tiletools_open_window), pc::detail::OpenWindowEntry>);
+
+extern "C" __attribute__((visibility("default"))) bool tiletools_check_display(std::string& error) {
+  return pc::detail::SdlWindow::DisplayAvailable(&error);
+}
+static_assert(std::is_same_v<decltype(&tiletools_check_display), pc::detail::CheckDisplayEntry>);

@@ -25,6 +25,8 @@ class SdlWindow final : public Window {
  public:
   // Opens the window, or nothing with `error` set to the reason.
   static std::unique_ptr<SdlWindow> Open(const std::string& title, std::string* error);
+  // Whether SDL finds a display to open a window on; false with `error` set.
+  static bool DisplayAvailable(std::string* error);
   explicit SdlWindow(PrivateKey) {}
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

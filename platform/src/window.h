@@ -60,9 +60,15 @@ inline constexpr const char* kNoDisplayReason =
 // every folder searched, or the system's.
 std::unique_ptr<Window> OpenWindow(const std::string& title, std::string* error);
 
-// The module's one entry point, looked up by this name.
+// Whether a window could open now: the module loads and finds a display.
+// False with `error` set to the reason.
+bool DisplayAvailable(std::string* error);
+
+// The module's entry points, looked up by these names.
 using OpenWindowEntry = void (*)(const std::string& title, std::unique_ptr<Window>& window,
                                  std::string& error);
 inline constexpr char kOpenWindowEntry[] = "tiletools_open_window";
+using CheckDisplayEntry = bool (*)(std::string& error);
+inline constexpr char kCheckDisplayEntry[] = "tiletools_check_display";
 
 }  // namespace pc::detail

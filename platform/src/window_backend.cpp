@@ -48,6 +48,13 @@ class WindowBackend final : public Backend {
     PresentIfDue(true);
   }
 
+  void CheckDisplay() override {
+    std::string error;
+    if (!window_ && !DisplayAvailable(&error)) {
+      ExitWithoutWindow(error);
+    }
+  }
+
   void EnterTextMode() override {
     window_.reset();
     keys_.clear();
@@ -132,18 +139,22 @@ class WindowBackend final : public Backend {
     std::string error;
     window_ = OpenWindow(options_.window_title, &error);
     if (!window_) {
-      const std::string program = LowerCase(options_.program);
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s: cannot open a window: %s\n", program.c_str(), error.c_str());
-      if (error == kNoDisplayReason) {
-        std::fprintf(stderr,
-                     "%s: hint: without a display, run scripted: set %s_INPUT to an input "
-                     "script\n",
-                     program.c_str(), options_.program.c_str());
-      }
-      std::exit(1);
+      ExitWithoutWindow(error);
     }
     pointer_ = window_->Pointer();
+  }
+
+  [[noreturn]] void ExitWithoutWindow(const std::string& error) {
+    const std::string program = LowerCase(options_.program);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", program.c_str(), error.c_str());
+    if (error == kNoDisplayReason) {
+      std::fprintf(stderr,
+                   "%s: hint: without a display, run scripted: set %s_INPUT to an input "
+                   "script\n",
+                   program.c_str(), options_.program.c_str());
+    }
+    std::exit(1);
   }
 
   // Without waiting: whether a key is ready, window or terminal.

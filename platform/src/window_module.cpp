@@ -30,7 +30,7 @@ std::vector<fs::path> ModulePlaces(std::string* error) {
 // The first place that loads. A module that is there but does not load
 // (SDL2 missing, say) gives its own reason; none found, every folder
 // searched and the loader's reason for the first.
-OpenWindowEntry LoadModule(std::string* error) {
+void* LoadModule(std::string* error) {
   const std::vector<fs::path> places = ModulePlaces(error);
   std::string first_reason;
   std::string folders;
@@ -39,22 +39,17 @@ OpenWindowEntry LoadModule(std::string* error) {
     // Never unloaded: SDL keeps its state there between windows, and leak
     // reports need its symbols.
     void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-      const std::string reason = dlerror();
-      if (fs::exists(place)) {
-        *error = reason;
-        return nullptr;
-      }
-      if (first_reason.empty()) {
-        first_reason = reason;
-      }
-      continue;
+    if (module != nullptr) {
+      return module;
     }
-    if (void* entry = dlsym(module, kOpenWindowEntry)) {
-      return reinterpret_cast<OpenWindowEntry>(entry);
+    const std::string reason = dlerror();
+    if (fs::exists(place)) {
+      *error = reason;
+      return nullptr;
     }
-    *error = place.string() + ": no " + kOpenWindowEntry + " in the window module";
-    return nullptr;
+    if (first_reason.empty()) {
+      first_reason = reason;
+    }
   }
   if (!first_reason.empty()) {
     *error = std::string(TILETOOLS_WINDOW_MODULE) + " not found in " + folders + " (" +
@@ -63,19 +58,42 @@ OpenWindowEntry LoadModule(std::string* error) {
   return nullptr;
 }
 
+// The module, loaded the first time it is asked for.
+void* Module(std::string* error) {
+  static void* module = nullptr;
+  if (module == nullptr) {
+    module = LoadModule(error);
+  }
+  return module;
+}
+
+template <typename Entry>
+Entry ModuleEntry(const char* name, std::string* error) {
+  void* module = Module(error);
+  if (module == nullptr) {
+    return nullptr;
+  }
+  if (void* entry = dlsym(module, name)) {
+    return reinterpret_cast<Entry>(entry);
+  }
+  *error = std::string("no ") + name + " in the window module";
+  return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> OpenWindow(const std::string& title, std::string* error) {
-  static OpenWindowEntry open = nullptr;
-  if (open == nullptr) {
-    open = LoadModule(error);
-    if (open == nullptr) {
-      return nullptr;
-    }
-  }
+  const auto open = ModuleEntry<OpenWindowEntry>(kOpenWindowEntry, error);
   std::unique_ptr<Window> window;
-  open(title, window, *error);
+  if (open != nullptr) {
+    open(title, window, *error);
+  }
   return window;
+}
+
+bool DisplayAvailable(std::string* error) {
+  const auto check = ModuleEntry<CheckDisplayEntry>(kCheckDisplayEntry, error);
+  return check != nullptr && check(*error);
 }
 
 }  // namespace pc::detail

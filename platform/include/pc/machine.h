@@ -52,6 +52,9 @@ class Machine {
   // Window mode without a display prints "cannot open a window" with the
   // reason and a hint about the script variable, and exits with status 1.
   void SetGraphicsMode();
+  // Ends the program now, as SetGraphicsMode would, when it could not open
+  // the window; for a program that has more to do before it opens it.
+  void CheckDisplay();
   void SetTextMode();
   bool InGraphicsMode() const;
   Screen& Display();
