@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "file_directory.h"
 #include "file_menu_dialogs.h"
 #include "map_view.h"
 #include "overlays.h"
@@ -44,12 +45,13 @@ void WithTileMode(EditorState& state, PcAdapter& pc) {
   Dialog(state, pc);
 }
 
-constexpr std::array<MenuKey, 8> kFileMenuKeys = {{
+constexpr std::array<MenuKey, 9> kFileMenuKeys = {{
     {"1", WithTileMode<0, TileLoadDialog>},
     {"!", WithTileMode<1, TileLoadDialog>},
     {"2", WithTileMode<0, TileSaveDialog>},
     {"@", WithTileMode<1, TileSaveDialog>},
     {"3", TileAsmDialog},
+    {"4", FileDirectoryDialog},
     {"5", MapLoadDialog},
     {"6", MapSaveDialog},
     {"7", MapAsmDialog},

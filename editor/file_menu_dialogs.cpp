@@ -10,6 +10,7 @@
 #include "main_loop.h"
 #include "map_file.h"
 #include "pc/dos_file.h"
+#include "pc/dos_names.h"
 #include "text_field.h"
 #include "tile_file.h"
 #include "tile_set.h"
@@ -23,16 +24,18 @@ constexpr int kFieldColumn = 26;
 constexpr int kProgressRow = 10;
 constexpr int kMessageRow = 12;
 constexpr int kQuestionRow = 14;
+constexpr std::string_view kOverwriteQuestion = "Overwrite ? (Y/N)";
 
 using Transfer = std::function<bool(pc::dos::SafeWriter&)>;
 
-// Title and label in colour 7, then the name field; leaves colour 15.
+// Title and label in colour 7, then the name field; leaves colour 15. The
+// name as it is on disk, "" for none.
 std::string AskFileName(PcAdapter& pc, std::string_view title, std::string_view label) {
   pc.SetTextColour(kMenuColour);
   pc.PrintText(MenuRow, MenuColumn, title);
   pc.PrintText(kLabelRow, MenuColumn, label);
   const std::string FileName = AskField(pc, kLabelRow, kFieldColumn, kFileNameWidth);
-  return FieldResult(FileName, 2);  // without trailing blanks; "" for none
+  return pc::dos::DiskName(FieldResult(FileName, 2));  // without trailing blanks
 }
 
 void ShowMessageAndWait(EditorState& state, PcAdapter& pc, std::string_view message) {
@@ -63,9 +66,10 @@ void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::
     return;
   }
   pc.PrintText(kProgressRow, MenuColumn, "Saving...");
-  if (FileExists(name)) {
+  const bool asked = FileExists(name);
+  if (asked) {
     pc.PrintText(kMessageRow, MenuColumn, "File Exists!");
-    pc.PrintText(kQuestionRow, MenuColumn, "Overwrite ? (Y/N)");
+    pc.PrintText(kQuestionRow, MenuColumn, kOverwriteQuestion);
     if (WaitKeyOrClick(state, pc) != "y") {
       return;
     }
@@ -73,6 +77,9 @@ void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::
   pc::dos::SafeWriter file(name);
   if (!transfer(file)) {
     ReportFileError(name, "cannot write: " + file.Error());
+    if (asked) {
+      pc.PrintText(kQuestionRow, MenuColumn, std::string(kOverwriteQuestion.size(), ' '));
+    }
     ShowMessageAndWait(state, pc, "Save Failed.");
   }
 }

@@ -71,6 +71,24 @@ TEST(FileMenuFlow, TileSetTravelsThroughTheMenuWhateverTheCase) {
   EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"pattern.bin", "COPY.BIN", "COPY.ASM"}));
 }
 
+// Names typed with codes beyond ASCII (130 is é) are UTF-8 on disk; only a
+// to z change case.
+TEST(FileMenuFlow, TypedNamesBeyondAsciiAreUtf8OnDisk) {
+  TempDir dir;
+  const auto source = RandomBytes(4096, 4);
+  WriteBytes(dir / "caf\xc3\xa9.bin", source);
+  ScriptedEditor editor;
+  ASSERT_EQ(
+      editor.Run(dir.Path(), std::string(kBegin) + "key f\n" + NameDialog('1', "caf\xc3\xa9.bin") +
+                                 "key 2\ntype \xc3\xa9.bin\n" + editor.Dump("typed") +
+                                 "key Enter\n" + kLeaveAndQuit),
+      0)
+      << editor.Errors();
+  EXPECT_EQ(editor.ScreenText("typed", 4, 20, 11), "TFILE:\x82.BIN");
+  EXPECT_EQ(ReadBytes(dir / "\xc3\xa9.BIN"), source);
+  EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"caf\xc3\xa9.bin", "\xc3\xa9.BIN"}));
+}
+
 TEST(FileMenuFlow, UnlistedKeysLoadFromAndSaveUpToTheSelectedTile) {
   TempDir dir;
   const auto tile = RandomBytes(16, 2);
@@ -176,7 +194,7 @@ TEST(FileMenuFlow, IgnoredKeysKeepTheMenuAndEscLeavesIt) {
   TempDir dir;
   ScriptedEditor editor;
   ASSERT_EQ(editor.Run(dir.Path(), std::string(kBegin) + editor.Dump("before") +
-                                       "key f\nkey 4\nkey E\nkey x\n" + editor.Dump("file") +
+                                       "key f\nkey E\nkey x\n" + editor.Dump("file") +
                                        "key Esc\nkey m\nkey 3\n" + editor.Dump("map") +
                                        "key Esc\n" + editor.Dump("after") + "key Esc\n"),
             0)
@@ -199,6 +217,7 @@ TEST(FileMenuFlow, SaveThatCannotCompleteSaysSoAndKeepsTheOldFile) {
       NameDialog('6', "map.map") + kLeaveAndQuit;
   ASSERT_EQ(editor.Run(dir.Path(), script, {"64738"}, 100000), 0) << editor.Errors();
   EXPECT_EQ(editor.ScreenText("failed", 12, 20, 12), "Save Failed.");
+  EXPECT_EQ(editor.ScreenText("failed", 14, 20, 17), std::string(17, ' '));  // the question
   EXPECT_EQ(ReadBytes(dir / "OLD.ASM"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
   // The session went on: the map still saves where it fits.
   EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"MAP.MAP", "OLD.ASM"}));

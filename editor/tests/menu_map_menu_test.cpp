@@ -120,7 +120,7 @@ TEST_F(MenuScreenTest, MapMenuLinesOverAClearedPanel) {
 }
 
 TEST_F(MenuScreenTest, FileMenuLines) {
-  StopIn({"f", "4", "E"});
+  StopIn({"f", "E"});
   const std::pair<int, std::string> lines[] = {
       {2, "1. Load Tile Binary"}, {4, "2. Save Tile Binary"},
       {6, "3. Save Tile TASM69"}, {8, "4. File Directory"},
