@@ -1,192 +1,45 @@
-// The run sequence: options, buffers, the GIF name, then the stages in order.
-#include <algorithm>
-#include <iostream>
+// KARVEL: GIF87a pictures to SNES screen map, palette and tile set.
+#include <cstdio>
 #include <new>
+#include <string_view>
 
-#include "console.h"
-#include "decoder.h"
-#include "diagnostics.h"
 #include "karvel.h"
-#include "pc/dos_file.h"
-
-namespace karvel {
-
-std::int16_t screenRequired = 1;
-std::int16_t coloursRequired = 1;
-std::int16_t tilesRequired = 1;
-std::int16_t flipOptimise = 1;
-
-std::string gifFilename;
-std::string filename;
-std::FILE* pictureFilePtr = nullptr;
-
-Buffer displayImage;
-Buffer tileData;
-Buffer h_flippedData;
-Buffer v_flippedData;
-Buffer hv_flippedData;
-
-std::uint16_t numColours = 0;
-std::uint32_t bytesPerChar = 0;
-Buffer red;
-Buffer green;
-Buffer blue;
-
-std::uint16_t leftOffset = 0;
-std::uint16_t topOffset = 0;
-std::uint16_t imageWidth = 0;
-std::uint16_t imageHeight = 0;
-std::int16_t displayLine = 0;
-
-std::array<std::int16_t, kMapCells> mapData{};
-std::array<std::array<std::uint8_t, 2>, kMapCells> optimisedFlipData{};
-std::array<std::uint16_t, kMapCells> optimisedMapData{};
-
-std::istream* consoleIn = &std::cin;
-std::ostream* consoleOut = &std::cout;
-bool errorReported = false;
-
-Buffer reserveBlock(std::size_t size) {
-  try {
-    return std::make_unique_for_overwrite<std::uint8_t[]>(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
 
 namespace {
 
-bool startsWith(const char* word, const char* option) {
-  return word[0] == option[0] && word[1] == option[1];
-}
-
-// Asks for the GIF file and completes its name; false when there is none.
-bool askGifFilename() {
-  std::optional<std::string> word = askWord("GIF filename >");
-  if (!word) {
-    printError("Error: input ended before a GIF file name was given\n");
-    reportError("standard input", "ended before a GIF file name was given");
-    return false;
-  }
-  gifFilename = *word;
-  setExtension(gifFilename, ".GIF", 0);
-  if (gifFilename.size() > kMaxNameLength) {
-    printError("Error: GIF file name longer than 255 characters\n");
-    reportError(gifFilename, "file name longer than 255 characters");
-    return false;
-  }
-  return true;
-}
-
-void convertPicture() {
-  if (!askGifFilename()) {
-    return;
-  }
-  pc::dos::InputFile picture(gifFilename);
-  if (!picture.IsOpen()) {
-    printError("ERROR : cannot open .GIF file\n");
-    reportError(gifFilename, picture.Error());
-    return;
-  }
-  pictureFilePtr = picture.Get();
-  if (readHeaderInformation() == 0) {
-    pictureFilePtr = nullptr;
-    return;
-  }
-  decoder(imageWidth);
-  pictureFilePtr = nullptr;
-  picture = pc::dos::InputFile();
-  generateSNESData();
-  optimiseMap();
-  writeFileData();
-}
+constexpr std::string_view kHelp =
+    "Usage: karvel [-s] [-c] [-t] [-f]\n"
+    "Converts a GIF87a picture of 16 or 256 colours into an SNES screen map\n"
+    "(.MAP), palette (.COL) and tile set (.SET). The file names are asked for on\n"
+    "standard input, in this order: the GIF file, the map file, the palette\n"
+    "number 1..8 (16-colour pictures only), the colour file, the tile set file.\n"
+    "An answer \".\" takes the GIF name with the output's extension; a name\n"
+    "without an extension gets one.\n"
+    "\n"
+    "  -s  no screen map file      -c  no colour palette file\n"
+    "  -t  no tile set file        -f  no matching of mirrored tiles\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Example: echo \"picture . 1 . .\" | karvel\n"
+    "Exit status: 0 when every file asked for was written, 1 after an error.\n"
+    "See karvel(1).\n";
 
 }  // namespace
 
-void resetState() {
-  screenRequired = coloursRequired = tilesRequired = flipOptimise = 1;
-  gifFilename.clear();
-  filename.clear();
-  pictureFilePtr = nullptr;
-  releaseBuffers();
-  numColours = 0;
-  bytesPerChar = 0;
-  leftOffset = topOffset = imageWidth = imageHeight = 0;
-  displayLine = 0;
-  mapData.fill(0);
-  optimisedFlipData.fill({0, 0});
-  optimisedMapData.fill(0);
-  errorReported = false;
-}
-
-void scanOptions(int argc, char** argv) {
-  for (int i = 0; i < argc; ++i) {
-    const char* word = argv[i];
-    if (startsWith(word, "-s")) {
-      screenRequired = 0;
-    } else if (startsWith(word, "-c")) {
-      coloursRequired = 0;
-    } else if (startsWith(word, "-t")) {
-      tilesRequired = 0;
-    } else if (startsWith(word, "-f")) {
-      flipOptimise = 0;
-    }
-  }
-}
-
-bool reserveBuffers() {
-  displayImage = reserveBlock(kBufferSize);
-  if (!displayImage) {
-    printError("Error: allocating displayImage memory\n");
-    reportError("displayImage", "cannot allocate 65536 bytes");
-    return false;
-  }
-  std::fill_n(displayImage.get(), kBufferSize, std::uint8_t{0});
-  tileData = reserveBlock(kBufferSize);
-  h_flippedData = reserveBlock(kBufferSize);
-  v_flippedData = reserveBlock(kBufferSize);
-  hv_flippedData = reserveBlock(kBufferSize);
-  if (!tileData || !h_flippedData || !v_flippedData || !hv_flippedData) {
-    printError("Error: allocating tileData memory\n");
-    reportError("tileData", "cannot allocate 4 blocks of 65536 bytes");
-    return false;
-  }
-  return true;
-}
-
-void releaseBuffers() {
-  red.reset();
-  green.reset();
-  blue.reset();
-  tileData.reset();
-  h_flippedData.reset();
-  v_flippedData.reset();
-  hv_flippedData.reset();
-  displayImage.reset();
-}
-
-void setExtension(std::string& name, std::string_view extension, std::int16_t replace) {
-  const std::size_t dot = name.find('.');
-  if (dot != std::string::npos && replace == 0) {
-    return;
-  }
-  name.erase(std::min(dot, name.size()));
-  name += extension;
-}
-
 int main(int argc, char** argv) {
-  resetState();
-  scanOptions(argc, argv);
-  if (screenRequired == 0 && coloursRequired == 0 && tilesRequired == 0) {
+  if (argc == 2 && argv[1] == std::string_view("--help")) {
+    std::fputs(kHelp.data(), stdout);
     return 0;
   }
-  if (reserveBuffers()) {
-    print("\nKARVEL    Version 1   23/11/93\n\n");
-    convertPicture();
+  if (argc == 2 && argv[1] == std::string_view("--version")) {
+    std::fputs("karvel 1\n", stdout);
+    return 0;
   }
-  releaseBuffers();
-  consoleOut->flush();
-  return errorReported ? 1 : 0;
+  try {
+    return karvel::main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("karvel: out of memory\n", stderr);
+    return 1;
+  }
 }
-
-}  // namespace karvel

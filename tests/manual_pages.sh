@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The five manual pages render without a warning, every program and preview
 # tool answers --help and --version alone (status 0, text on standard output,
-# no window, no prompt), and the install puts programs and pages in place.
+# no window, no prompt), and the install puts programs and pages in place:
+# the programs and tools it installs are all that the build's bin folder holds.
 # Usage: manual_pages.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 src=$1
@@ -48,6 +49,9 @@ for program in "${!versions[@]}"; do
   [ -x "$work/prefix/bin/$program" ] || fail "not installed: bin/$program"
   [ -f "$work/prefix/share/man/man1/$program.1" ] || fail "not installed: share/man/man1/$program.1"
 done
+installed=$(ls "$work/prefix/bin")
+[ "$(ls "$build/bin")" = "$installed" ] ||
+  fail "$build/bin holds more than the install: $(ls "$build/bin" | tr '\n' ' ')"
 [ -f "$work/prefix/lib/tiletools/pc_window.so" ] || fail "not installed: lib/tiletools/pc_window.so"
 MANPATH="$work/prefix/share/man" man -w quadtone >/dev/null 2>&1 || fail "man does not find quadtone"
 
