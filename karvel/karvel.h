@@ -48,8 +48,14 @@ extern std::uint16_t imageWidth;
 extern std::uint16_t imageHeight;
 extern std::int16_t displayLine;  // next row of displayImage to fill
 
-// Map cell i: the tile that draws it, its two mirror flags (byte 0 top-to-
-// bottom, byte 1 left-to-right) and its tile number in the tile set file.
+// The two mirror flags of a map cell, by their index in optimisedFlipData. As
+// in h_flippedData and v_flippedData, h is mirrored about the horizontal axis
+// (top to bottom) and v about the vertical axis (left to right).
+inline constexpr std::size_t kHFlip = 0;
+inline constexpr std::size_t kVFlip = 1;
+
+// Map cell i: the tile that draws it, its two mirror flags and its tile
+// number in the tile set file.
 extern std::array<std::int16_t, kMapCells> mapData;
 extern std::array<std::array<std::uint8_t, 2>, kMapCells> optimisedFlipData;
 extern std::array<std::uint16_t, kMapCells> optimisedMapData;
@@ -79,11 +85,15 @@ std::int16_t readHeaderInformation();
 std::uint16_t get_word();
 
 std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane);
+// A tile of bytesPerChar bytes mirrored in place: h top to bottom, v left
+// to right.
 void hFlipCharacter(std::uint8_t* tile);
 void vFlipCharacter(std::uint8_t* tile);
 void generateSNESData();
 
-std::int16_t sameCharacters(int a, int b, std::uint8_t& flag0, std::uint8_t& flag1);
+// 1 when tile b can be drawn with tile a, with hFlip and vFlip set to how it
+// is mirrored; 0, the flags untouched, when it cannot.
+std::int16_t sameCharacters(int a, int b, std::uint8_t& hFlip, std::uint8_t& vFlip);
 void optimiseMap();
 
 void writeFileData();

@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "karvel.h"
 #include "pc/dos_file.h"
+#include "snes_map_entry.h"
 
 namespace karvel {
 
@@ -96,9 +97,14 @@ bool writeScreenMap() {
   const unsigned palette = numColours == 16 ? askPaletteNumber() : 0;
   Bytes bytes;
   for (int i = 0; i < kMapCells; ++i) {
-    const unsigned hFlip = optimisedFlipData[i][1] != 0 ? 1 : 0;
-    const unsigned vFlip = optimisedFlipData[i][0] != 0 ? 1 : 0;
-    appendWord(bytes, optimisedMapData[i] | palette << 10 | hFlip << 14 | vFlip << 15);
+    unsigned entry = optimisedMapData[i] | palette << snes::kPaletteShift;
+    if (optimisedFlipData[i][kVFlip] != 0) {
+      entry |= snes::kHorizontalFlip;
+    }
+    if (optimisedFlipData[i][kHFlip] != 0) {
+      entry |= snes::kVerticalFlip;
+    }
+    appendWord(bytes, entry);
   }
   finishOutput(*dataFilePtr, bytes, "Screen tile map written to file ", "\n\n");
   return true;

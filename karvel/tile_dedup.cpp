@@ -88,19 +88,19 @@ void numberMasters() {
 
 }  // namespace
 
-std::int16_t sameCharacters(int a, int b, std::uint8_t& flag0, std::uint8_t& flag1) {
+std::int16_t sameCharacters(int a, int b, std::uint8_t& hFlip, std::uint8_t& vFlip) {
   struct Form {
     const Buffer* buffer;
-    std::uint8_t flag0;
-    std::uint8_t flag1;
+    std::uint8_t hFlip;
+    std::uint8_t vFlip;
   };
   const std::array<Form, 4> forms = {Form{&tileData, 0, 0}, Form{&h_flippedData, 1, 0},
                                      Form{&v_flippedData, 0, 1}, Form{&hv_flippedData, 1, 1}};
   const int tried = flipOptimise == 1 ? 4 : 1;
   for (int i = 0; i < tried; ++i) {
     if (sameBytes(tileOf(tileData, a), tileOf(*forms[i].buffer, b))) {
-      flag0 = forms[i].flag0;
-      flag1 = forms[i].flag1;
+      hFlip = forms[i].hFlip;
+      vFlip = forms[i].vFlip;
       return 1;
     }
   }
@@ -113,7 +113,7 @@ void optimiseMap() {
   for (int t = 0; t < kMapCells; ++t) {
     const int master = masters.findOrAdd(smallestForm(t), t);
     if (master >= 0 &&
-        sameCharacters(master, t, optimisedFlipData[t][0], optimisedFlipData[t][1])) {
+        sameCharacters(master, t, optimisedFlipData[t][kHFlip], optimisedFlipData[t][kVFlip])) {
       mapData[t] = static_cast<std::int16_t>(master);
       ++mergedCount;
     }

@@ -54,7 +54,7 @@ TEST(TileDedup, FlipPreferenceOrder) {
     bool topToBottom, leftToRight;
     bool flips;
     int master;  // -1: stays a master
-    std::uint8_t flag0, flag1;
+    std::uint8_t hFlip, vFlip;
   };
   const std::vector<Case> cases = {
       {"same tile", plain, false, false, true, 0, 0, 0},
@@ -79,7 +79,8 @@ TEST(TileDedup, FlipPreferenceOrder) {
     optimise();
     EXPECT_EQ(karvel::mapData[3], 3);
     EXPECT_EQ(karvel::mapData[700], c.master < 0 ? 700 : 3);
-    EXPECT_EQ(karvel::optimisedFlipData[700], (std::array<std::uint8_t, 2>{c.flag0, c.flag1}));
+    EXPECT_EQ(karvel::optimisedFlipData[700][karvel::kHFlip], c.hFlip);
+    EXPECT_EQ(karvel::optimisedFlipData[700][karvel::kVFlip], c.vFlip);
     EXPECT_EQ(karvel::optimisedMapData[700], c.master < 0 ? 700 : 3);
     EXPECT_EQ(karvel::optimisedMapData[1023], c.master < 0 ? 1023 : 1022);
   }
@@ -114,7 +115,8 @@ Result quadraticSearch() {
   }
   for (int i = 0; i < 1023; ++i) {
     for (int t = i + 1; r.map[i] == i && t < 1024; ++t) {
-      if (r.map[t] == t && karvel::sameCharacters(i, t, r.flags[t][0], r.flags[t][1])) {
+      if (r.map[t] == t &&
+          karvel::sameCharacters(i, t, r.flags[t][karvel::kHFlip], r.flags[t][karvel::kVFlip])) {
         r.map[t] = std::int16_t(i);
         ++merged;
       }

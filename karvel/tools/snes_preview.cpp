@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "snes_map_entry.h"
+
 namespace snes_preview {
 
 namespace {
@@ -47,9 +49,9 @@ std::optional<std::vector<std::uint8_t>> rebuildPicture(std::span<const std::uin
   std::vector<std::uint8_t> rgb(3 * kSide * kSide);
   for (int cell = 0; cell < kMapSide * kMapSide; ++cell) {
     const unsigned entry = map[2 * cell] | map[2 * cell + 1] << 8;
-    const std::size_t tileNumber = entry & 0x3FF;
-    const bool hFlip = (entry & 0x4000) != 0;
-    const bool vFlip = (entry & 0x8000) != 0;
+    const std::size_t tileNumber = entry & snes::kTileNumberMask;
+    const bool horizontalFlip = (entry & snes::kHorizontalFlip) != 0;
+    const bool verticalFlip = (entry & snes::kVerticalFlip) != 0;
     if ((tileNumber + 1) * tileBytes > tiles.size()) {
       error = "map cell " + std::to_string(cell) + " names tile " + std::to_string(tileNumber) +
               " beyond the tile set";
@@ -58,7 +60,8 @@ std::optional<std::vector<std::uint8_t>> rebuildPicture(std::span<const std::uin
     const std::span<const std::uint8_t> tile = tiles.subspan(tileNumber * tileBytes, tileBytes);
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
-        const int index = tilePixel(tile, planes, hFlip ? 7 - x : x, vFlip ? 7 - y : y);
+        const int index =
+            tilePixel(tile, planes, horizontalFlip ? 7 - x : x, verticalFlip ? 7 - y : y);
         const unsigned colour = palette[2 * index] | palette[2 * index + 1] << 8;
         const std::size_t pixel = (static_cast<std::size_t>(8 * (cell / kMapSide) + y) * kSide +
                                    8 * (cell % kMapSide) + x);
