@@ -1,5 +1,6 @@
 #include "map_view.h"
 
+#include <cassert>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,7 @@ constexpr int kViewHeight = kMapViewRows * 8;
 void TileRowIndices(const std::array<Shade, 8>& row, std::uint8_t* out) {
   std::uint64_t bytes;
   std::memcpy(&bytes, row.data(), 8);
+  assert((bytes & 0xFCFCFCFCFCFCFCFCULL) == 0);
   bytes += 0x1010101010101010ULL;
   std::memcpy(out, &bytes, 8);
 }

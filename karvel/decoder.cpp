@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -101,6 +102,7 @@ void reset_codes(std::uint16_t root_size) {
       break;
     }
     const int taken = std::min<int>(block_left, (kBufferBits - bits_left) / 8);
+    assert(block_position + 8u <= block_buffer.size());
     std::uint64_t bytes = load_bytes(&block_buffer[block_position]);
     if (taken < 8) {
       bytes &= (std::uint64_t{1} << (8 * taken)) - 1;
@@ -159,6 +161,8 @@ std::int16_t decoder(std::uint16_t line_width) {
   // past it into bytes not yet filled.
   auto emit = [&](const std::uint8_t* pixels, int count) -> std::int16_t {
     if (count < row_end - out) {
+      assert(pixels + count + kSlack <= pixel_stack.data() + pixel_stack.size());
+      assert(out + count + kSlack <= line_buffer.data() + line_buffer.size());
       for (int i = 0; i < count; i += 8) {
         std::memcpy(out + i, pixels + i, 8);
       }

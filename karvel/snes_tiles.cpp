@@ -2,6 +2,7 @@
 // mirrored forms.
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "karvel.h"
@@ -87,6 +88,7 @@ void hFlipCharacter(std::uint8_t* tile) {
 
 void vFlipCharacter(std::uint8_t* tile) {
   const std::uint32_t size = bytesPerChar;
+  assert(size == 32 || size == 64);
   for (std::uint32_t i = 0; i < size; i += sizeof(std::uint64_t)) {
     std::uint64_t bytes;
     std::memcpy(&bytes, tile + i, sizeof bytes);

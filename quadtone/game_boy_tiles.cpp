@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace quadtone {
@@ -28,7 +29,8 @@ class TileIndex {
   }
 
  private:
-  static constexpr std::size_t kSlots = 1024;  // well over twice the largest set
+  static constexpr std::size_t kSlots = 1024;
+  static_assert(kSlots > 2 * kMaxStoredTiles, "a load of under one half");
 
   static std::size_t Hash(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t mixed = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full);
@@ -57,6 +59,7 @@ void OptimiseTiles(RunRecord& record) {
       record.TileMap[tx][ty] = static_cast<std::uint8_t>(match);
     } else {
       ++last;
+      assert(last < kMaxStoredTiles);
       set[last] = tile;
       record.TileMap[tx][ty] = static_cast<std::uint8_t>(last);
     }
@@ -82,6 +85,7 @@ Tile EncodeTile(ConstCanvas canvas, int x0, int y0) {
   constexpr std::uint64_t kBitOfEachByte = 0x0101010101010101ull;
   // Bit 8x (pixel x) moves to bit 63 - x; no two partial products meet.
   constexpr std::uint64_t kGather = 0x8040201008040201ull;
+  assert(x0 >= 0 && y0 >= 0 && x0 + 8 <= kCanvasWidth && y0 + 8 <= kCanvasHeight);
   Tile tile;
   for (int y = 0; y < 8; ++y) {
     std::uint64_t row;
@@ -97,6 +101,7 @@ Tile EncodeTile(ConstCanvas canvas, int x0, int y0) {
 
 void BuildTiles(RunRecord& record, ConstCanvas canvas) {
   const int columns = record.MapColumns, rows = record.MapRows;
+  assert(columns * rows <= kMaxGridTiles && columns <= kMaxMapColumns && rows <= kMaxMapRows);
   for (int ty = 0; ty < rows; ++ty) {
     for (int tx = 0; tx < columns; ++tx) {
       const int number = ty * columns + tx;

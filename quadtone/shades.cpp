@@ -1,6 +1,7 @@
 #include "shades.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace quadtone {
@@ -170,6 +171,7 @@ bool ApplyTuningKey(std::string_view key, ShadeRanges& ranges) {
 }
 
 void QuantiseGrid(const ShadeRanges& ranges, int columns, int rows, Canvas canvas) {
+  assert(8 * columns <= kCanvasWidth && 8 * rows <= kCanvasHeight);
   std::array<std::uint8_t, 256> shade;
   for (int level = 0; level < 256; ++level) {
     shade[level] = static_cast<std::uint8_t>(ShadeOf(ranges, static_cast<std::uint8_t>(level)));
