@@ -22,6 +22,7 @@
 #include "map_view.h"
 #include "pc/machine.h"
 #include "pc_adapter.h"
+#include "pc_test/file_fixtures.h"
 #include "pc_test/whole_run.h"
 #include "startup.h"
 
@@ -63,8 +64,8 @@ BENCHMARK(BM_IdleMainLoopPass);
 
 // The same pass on the scripted PC of a headless run, in a long "wait".
 void BM_IdleMainLoopPassScripted(benchmark::State& bench) {
-  const std::filesystem::path script =
-      std::filesystem::temp_directory_path() / ("mozaiq-idle-" + std::to_string(getpid()));
+  const pc::test::TempFolder folder("mozaiq-bench");
+  const std::filesystem::path script = folder / "idle.txt";
   std::ofstream(script) << "key Enter\nwait 1000000000\n";
   setenv("MOZAIQ_INPUT", script.c_str(), 1);
   pc::Machine machine(pc::MachineOptions{"MOZAIQ", "MOZAIQ", "", 0});
@@ -79,7 +80,6 @@ void BM_IdleMainLoopPassScripted(benchmark::State& bench) {
   dup2(saved_stdout, STDOUT_FILENO);
   close(saved_stdout);
   unsetenv("MOZAIQ_INPUT");
-  std::filesystem::remove(script);
   for (auto _ : bench) {
     benchmark::DoNotOptimize(mozaiq::MainLoopPass(*state, *pc));
   }
@@ -91,9 +91,8 @@ constexpr int kSessionPasses = 100000;
 // One script line a pass: drags that move the pointer a pixel a pass, in
 // turn painting over the canvas, placing tiles in the map view with the
 // left button and picking them with the right; "=" between drags.
-std::filesystem::path WriteSessionScript() {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("mozaiq-bench-" + std::to_string(getpid()));
+std::filesystem::path WriteSessionScript(const pc::test::TempFolder& folder) {
+  const std::filesystem::path file = folder / "session.txt";
   std::ofstream out(file);
   out << "key Enter\n";
   int passes = 1;
@@ -143,7 +142,8 @@ long RunEditor(const std::filesystem::path& script) {
 }
 
 void BM_ScriptedSession100kPasses(benchmark::State& bench) {
-  const std::filesystem::path script = WriteSessionScript();
+  const pc::test::TempFolder folder("mozaiq-bench");
+  const std::filesystem::path script = WriteSessionScript(folder);
   long peak = 0;
   for (auto _ : bench) {
     peak = RunEditor(script);
@@ -153,7 +153,6 @@ void BM_ScriptedSession100kPasses(benchmark::State& bench) {
     }
   }
   bench.counters["peak_KiB"] = static_cast<double>(peak);
-  std::filesystem::remove(script);
 }
 BENCHMARK(BM_ScriptedSession100kPasses)->Unit(benchmark::kMillisecond)->Iterations(5);
 

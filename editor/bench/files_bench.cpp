@@ -4,9 +4,7 @@
 // syncs its file before renaming it) and processor time ("CPU"); saves run
 // their iterations by wall time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,27 +13,10 @@
 #include "editor_state.h"
 #include "map_file.h"
 #include "pc/dos_file.h"
+#include "pc_test/file_fixtures.h"
 #include "tile_file.h"
 
 namespace {
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mozaiq-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::unique_ptr<mozaiq::EditorState> BusyState() {
   auto state = std::make_unique<mozaiq::EditorState>();
@@ -69,8 +50,8 @@ void LoadTileSet(mozaiq::EditorState& state, pc::dos::InputFile& file) {
 template <typename Save>
 void BM_Save(benchmark::State& bench, Save save) {
   auto state = BusyState();
-  Folder folder;
-  const std::string file = folder.File("OUT.DAT");
+  const pc::test::TempFolder folder("mozaiq-bench");
+  const std::string file = folder / "OUT.DAT";
   for (auto _ : bench) {
     pc::dos::SafeWriter writer(file);
     if (!save(*state, writer)) {
@@ -102,8 +83,8 @@ BENCHMARK(BM_DbLines64738)->Unit(benchmark::kMicrosecond);
 template <typename Save, typename Load>
 void BM_Load(benchmark::State& bench, Save save, Load load) {
   auto state = BusyState();
-  Folder folder;
-  const std::string file = folder.File("IN.DAT");
+  const pc::test::TempFolder folder("mozaiq-bench");
+  const std::string file = folder / "IN.DAT";
   {
     pc::dos::SafeWriter writer(file);
     save(*state, writer);

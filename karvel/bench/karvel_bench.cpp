@@ -3,17 +3,16 @@
 // instructions of whole runs, and the wall time of a run that replaces its
 // outputs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "decoder.h"
 #include "gif_writer.h"
 #include "karvel.h"
+#include "pc_test/file_fixtures.h"
 #include "pc_test/whole_run.h"
 
 namespace {
@@ -88,17 +87,9 @@ Bytes mirroredPixels() {
 class PictureFolder {
  public:
   explicit PictureFolder(int colours = 256, const Bytes& pixels = noisePixels())
-      : path_(std::filesystem::temp_directory_path() /
-              ("karvel-bench-" + std::to_string(getpid()))),
-        colours_(colours) {
-    std::filesystem::create_directories(path_);
-    const Bytes gif = karvel_test::encodeGif(256, 256, colours, pixels);
-    std::ofstream(gif_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(gif.data()), std::streamsize(gif.size()));
+      : colours_(colours) {
+    pc::test::WriteBytes(gif_, karvel_test::encodeGif(256, 256, colours, pixels));
   }
-  PictureFolder(const PictureFolder&) = delete;
-  PictureFolder& operator=(const PictureFolder&) = delete;
-  ~PictureFolder() { std::filesystem::remove_all(path_); }
 
   // The answers of a run that writes all three files next to the picture,
   // with palette 1 for 16 colours.
@@ -106,12 +97,14 @@ class PictureFolder {
     return gif_.string() + (colours_ == 16 ? " . 1 . .\n" : " . . .\n");
   }
   // The karvel program run in the folder on those answers.
-  pc::test::WholeRun run() const { return {KARVEL_BINARY, {}, path_.string(), answers(), {}}; }
+  pc::test::WholeRun run() const {
+    return {KARVEL_BINARY, {}, folder_.Path().string(), answers(), {}};
+  }
 
  private:
-  std::filesystem::path path_;
+  pc::test::TempFolder folder_{"karvel-bench"};
   int colours_;
-  std::filesystem::path gif_ = path_ / "PIC.GIF";
+  std::filesystem::path gif_ = folder_.Path() / "PIC.GIF";
 };
 
 // The whole run with its files: prompts answered, three files written.

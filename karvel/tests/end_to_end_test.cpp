@@ -20,7 +20,7 @@ TEST(EndToEnd, TranscriptOfAWholeRun) {
     indices[i] = std::uint8_t((i % 256) / 8 % 16);  // 32 columns of 8x8 blocks
   }
   writeFile(dir / "STRIPES.GIF", encodeGif(256, 256, 16, indices));
-  const ProcessRun run = runBinary(dir.path(), "", "stripes . 2 out .\n");
+  const ProcessRun run = runBinary(dir.Path(), "", "stripes . 2 out .\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
@@ -100,7 +100,7 @@ TEST(EndToEnd, ErrorPathsGiveTheirStatusAndOneLineOnStandardError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options + " / " + c.answers.substr(0, 20));
-    const ProcessRun run = runBinary(dir.path(), c.options, c.answers);
+    const ProcessRun run = runBinary(dir.Path(), c.options, c.answers);
     EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(run.out.ends_with(c.ending)) << run.out;
     EXPECT_EQ(run.err, c.err);
@@ -110,7 +110,7 @@ TEST(EndToEnd, ErrorPathsGiveTheirStatusAndOneLineOnStandardError) {
 TEST(EndToEnd, HelpAndVersionAskNothing) {
   TempDir dir;
   for (const std::string option : {"--help", "--version"}) {
-    const ProcessRun run = runBinary(dir.path(), option, "");
+    const ProcessRun run = runBinary(dir.Path(), option, "");
     EXPECT_EQ(run.status, 0) << option;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with(option == "--help" ? "Usage: karvel [-s] [-c] [-t] [-f]"
@@ -124,7 +124,7 @@ TEST(EndToEnd, AFolderNamedAsTheMapFailsBeforeThePaletteIsAskedFor) {
   TempDir dir;
   writeFile(dir / "PIC.GIF", encodeGif(8, 8, 16, Bytes(64, 3)));
   fs::create_directory(dir / "pic.map");
-  const ProcessRun run = runBinary(dir.path(), "", "PIC . . .\n");
+  const ProcessRun run = runBinary(dir.Path(), "", "PIC . . .\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(
       run.out.ends_with("\nMAP Filename >Error: cannot open file PIC.MAP\n\n"
@@ -152,7 +152,7 @@ TEST(EndToEnd, AStopSignalAtAPromptLeavesTheOldFileAndNoTemporary) {
       dup2(output[1], 1);
       close(input[1]);
       close(output[0]);
-      if (chdir(dir.path().c_str()) == 0) {
+      if (chdir(dir.Path().c_str()) == 0) {
         execl(KARVEL_BINARY, "karvel", static_cast<char*>(nullptr));
       }
       _exit(127);
@@ -176,7 +176,7 @@ TEST(EndToEnd, AStopSignalAtAPromptLeavesTheOldFileAndNoTemporary) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
     EXPECT_EQ(readFile(dir / "PIC.MAP"), (Bytes{1, 2, 3}));
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path())) {
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());

@@ -52,7 +52,7 @@ TEST(GifHeader, Gif89aIsRejected) {
   TempDir dir;
   const fs::path ppm = dir / "pic.ppm";
   writePpm(ppm, randomPicture(16, 16, 16, 1));
-  ASSERT_EQ(shell("convert " + ppm.string() + " GIF:" + (dir / "pic.gif").string()), 0);
+  ASSERT_EQ(shell("convert " + ppm.string() + " GIF:" + dir / "pic.gif"), 0);
   const Bytes file = readFile(dir / "pic.gif");
   ASSERT_EQ(std::string(file.begin(), file.begin() + 6), "GIF89a");
   const Decoded decoded = decodeGif(file);

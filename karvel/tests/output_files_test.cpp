@@ -18,7 +18,7 @@ class OutputFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = fs::current_path();
-    fs::current_path(dir_.path());
+    fs::current_path(dir_.Path());
   }
   void TearDown() override { fs::current_path(previous_); }
 
@@ -45,7 +45,7 @@ class OutputFiles : public ::testing::Test {
 
   std::vector<std::string> files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
       names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -217,7 +217,7 @@ TEST_F(OutputFiles, FileThatCannotBeOpenedLetsTheNextOutputBeAskedFor) {
 TEST_F(OutputFiles, AnOutputThatIsThePictureIsRefused) {
   writePicture(256);
   fs::create_symlink("PIC.GIF", dir_ / "link.gif");
-  const std::string absolute = (dir_.path() / "Pic.Gif").string();
+  const std::string absolute = (dir_.Path() / "Pic.Gif").string();
   for (const std::string& name :
        {std::string("PIC.GIF"), std::string("pic.gif"), absolute, std::string("LINK.GIF")}) {
     SCOPED_TRACE(name);

@@ -28,7 +28,7 @@ TEST_P(RoundTrip, RebuiltPictureEqualsTheSourceAtFiveBits) {
   encodeGif(c.encoder, source, dir / "pic.gif");
   const bool flips = std::string(c.options).find("-f") == std::string::npos;
   const ProcessRun run =
-      runBinary(dir.path(), c.options, c.colours == 16 ? "pic.gif . 6 . ." : "pic.gif . . .");
+      runBinary(dir.Path(), c.options, c.colours == 16 ? "pic.gif . 6 . ." : "pic.gif . . .");
   ASSERT_EQ(run.status, 0) << run.out;
   // Larger pictures get the hint that only their top-left 256x256 are used.
   EXPECT_EQ(run.err.empty(), c.width <= 256 && c.height <= 256) << run.err;

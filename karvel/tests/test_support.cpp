@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -14,32 +12,16 @@
 
 namespace karvel_test {
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "karvel-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 Bytes readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (!fs::is_regular_file(path)) {
     ADD_FAILURE() << "cannot read " << path;
     return {};
   }
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  return pc::test::ReadBytes(path);
 }
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) {
+  if (!pc::test::WriteBytes(path, bytes)) {
     ADD_FAILURE() << "cannot write " << path;
   }
 }
@@ -54,30 +36,18 @@ bool haveTool(const std::string& tool) {
 }
 
 Picture readPpm(const fs::path& path) {
-  const Bytes bytes = readFile(path);
-  std::string text(bytes.begin(), bytes.end());
-  std::istringstream in(text);
-  std::string magic;
-  Picture picture;
-  int maxValue = 0;
-  in >> magic >> picture.width >> picture.height >> maxValue;
-  in.get();
-  if (magic != "P6" || maxValue != 255) {
+  std::optional<Picture> picture = pc::test::ReadPpm(path);
+  if (!picture) {
     ADD_FAILURE() << path << " is not an 8-bit binary PPM";
     return {};
   }
-  const std::size_t start = static_cast<std::size_t>(in.tellg());
-  picture.rgb.assign(bytes.begin() + std::ptrdiff_t(start), bytes.end());
-  EXPECT_EQ(picture.rgb.size(), 3u * picture.width * picture.height) << path;
-  return picture;
+  return *picture;
 }
 
 void writePpm(const fs::path& path, const Picture& picture) {
-  const std::string header =
-      "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
-  Bytes bytes(header.begin(), header.end());
-  bytes.insert(bytes.end(), picture.rgb.begin(), picture.rgb.end());
-  writeFile(path, bytes);
+  if (!pc::test::WritePpm(path, picture)) {
+    ADD_FAILURE() << "cannot write " << path;
+  }
 }
 
 namespace {

@@ -10,38 +10,27 @@
 #include <vector>
 
 #include "gif_writer.h"
+#include "pc_test/file_fixtures.h"
+#include "pc_test/ppm.h"
 
 namespace karvel_test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
+using TempDir = pc::test::TempFolder;
 
- private:
-  fs::path path_;
-};
-
+// The whole file, or a test failure when there is none.
 Bytes readFile(const fs::path& path);
+// The file written whole, or a test failure.
 void writeFile(const fs::path& path, const Bytes& bytes);
 
 // Runs a shell command; its exit status.
 int shell(const std::string& command);
 bool haveTool(const std::string& tool);
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  Bytes rgb;  // 3 bytes a pixel, row by row
-  const std::uint8_t* at(int x, int y) const { return &rgb[3 * (std::size_t(y) * width + x)]; }
-};
+using Picture = pc::test::RgbPicture;
 
+// The picture, or a test failure when the file is not an 8-bit binary PPM.
 Picture readPpm(const fs::path& path);
 void writePpm(const fs::path& path, const Picture& picture);
 

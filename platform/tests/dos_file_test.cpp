@@ -78,10 +78,10 @@ TEST_F(DosFileTest, NewFilesKeepTheTypedNameInTheFoundFolder) {
   EXPECT_EQ(Resolve("out\\New.Txt"), fs::path("Out/New.Txt"));
   EXPECT_EQ(Resolve("old.txt"), fs::path("OLD.TXT"));
   ASSERT_TRUE(WriteAll("out\\New.Txt", std::vector<std::uint8_t>{'h', 'i'}));
-  EXPECT_EQ(Contents("Out/New.Txt"), "hi");
+  EXPECT_EQ(test::ReadText("Out/New.Txt"), "hi");
   ASSERT_TRUE(WriteAll("old.txt", std::vector<std::uint8_t>{'n', 'e', 'w'}));
   EXPECT_EQ(Entries("."), (std::vector<std::string>{"OLD.TXT", "Out"}));
-  EXPECT_EQ(Contents("OLD.TXT"), "new");
+  EXPECT_EQ(test::ReadText("OLD.TXT"), "new");
 }
 
 TEST_F(DosFileTest, ReadingGivesTheWholeFileOrTheReason) {
@@ -115,7 +115,7 @@ TEST_F(DosFileTest, ASaveWithoutCommitLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(Entries("."), std::vector<std::string>{"keep.bin"});  // nothing before Commit
   }
   EXPECT_EQ(Entries("."), std::vector<std::string>{"keep.bin"});
-  EXPECT_EQ(Contents("keep.bin"), "old contents");
+  EXPECT_EQ(test::ReadText("keep.bin"), "old contents");
 }
 
 TEST_F(DosFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
@@ -129,7 +129,7 @@ TEST_F(DosFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   }
   EXPECT_FALSE(saved);
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(Contents("tiles.bin"), "the old tiles");
+  EXPECT_EQ(test::ReadText("tiles.bin"), "the old tiles");
   EXPECT_EQ(Entries("."), std::vector<std::string>{"tiles.bin"});
 
   {

@@ -1,20 +1,14 @@
-// Files for the DOS-file tests, read and made with the standard library
-// rather than the layer under test.
+// Files for the DOS-file tests, made with the standard library rather than
+// the layer under test (read with pc::test::ReadText).
 #pragma once
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace pc::dos {
-
-inline std::string Contents(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The file and the folders it needs.
 inline void MakeFile(const std::filesystem::path& file, const std::string& contents) {

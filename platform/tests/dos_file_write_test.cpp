@@ -138,7 +138,7 @@ std::vector<Case> Cases() {
          fs::permissions("out.bin", fs::perms::owner_read | fs::perms::group_read);
        },
        "OUT.BIN", false, "Permission denied", true,
-       [](const Writer&) { EXPECT_EQ(Contents("out.bin"), kOld); }},
+       [](const Writer&) { EXPECT_EQ(test::ReadText("out.bin"), kOld); }},
       {"a file of another user that the user may not write is refused",
        [](const Writer&) {
          MakeFile("out.bin", kOld);
@@ -147,7 +147,7 @@ std::vector<Case> Cases() {
        },
        "out.bin", true, "Permission denied", true,
        [](const Writer&) {
-         EXPECT_EQ(Contents("out.bin"), kOld);
+         EXPECT_EQ(test::ReadText("out.bin"), kOld);
          EXPECT_EQ(Info("out.bin").st_uid, 0u);
        }},
       {"a file of another user that the user may write keeps its owner",
@@ -158,7 +158,7 @@ std::vector<Case> Cases() {
        },
        "out.bin", true, "", false,
        [](const Writer&) {
-         EXPECT_EQ(Contents("out.bin"), kNew);
+         EXPECT_EQ(test::ReadText("out.bin"), kNew);
          EXPECT_EQ(Info("out.bin").st_uid, 0u);
          EXPECT_EQ(Info("out.bin").st_mode & 0777, 0606u);
        }},
@@ -173,7 +173,7 @@ std::vector<Case> Cases() {
        "OUT.BIN", false, "", false,
        [](const Writer&) {
          EXPECT_TRUE(fs::is_symlink("out.bin"));
-         EXPECT_EQ(Contents("real/data.bin"), kNew);
+         EXPECT_EQ(test::ReadText("real/data.bin"), kNew);
          EXPECT_EQ(Entries("real"), std::vector<std::string>{"data.bin"});
        }},
       {"a link to a missing file makes that file",
@@ -187,7 +187,7 @@ std::vector<Case> Cases() {
        false,
        [](const Writer&) {
          EXPECT_TRUE(fs::is_symlink("out.bin"));
-         EXPECT_EQ(Contents("made.bin"), kNew);
+         EXPECT_EQ(test::ReadText("made.bin"), kNew);
        },
        std::nullopt,
        {"made.bin"}},
@@ -198,7 +198,7 @@ std::vector<Case> Cases() {
        },
        "out.bin", false, "", false,
        [](const Writer&) {
-         EXPECT_EQ(Contents("other.bin"), kNew);
+         EXPECT_EQ(test::ReadText("other.bin"), kNew);
          EXPECT_EQ(Info("out.bin").st_nlink, 2u);
          EXPECT_EQ(Info("out.bin").st_ino, Info("other.bin").st_ino);
        }},
@@ -209,7 +209,8 @@ std::vector<Case> Cases() {
                          fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                          fs::perm_options::remove);
        },
-       "Out.Bin", false, "", false, [](const Writer&) { EXPECT_EQ(Contents("out.bin"), kNew); }},
+       "Out.Bin", false, "", false,
+       [](const Writer&) { EXPECT_EQ(test::ReadText("out.bin"), kNew); }},
       {"a new file in a folder the user may not write is refused at open",
        [](const Writer&) {
          fs::permissions(".",
@@ -238,19 +239,19 @@ std::vector<Case> Cases() {
        },
        "out.sh", false, "", false,
        [](const Writer&) {
-         EXPECT_EQ(Contents("out.sh"), kNew);
+         EXPECT_EQ(test::ReadText("out.sh"), kNew);
          EXPECT_EQ(Info("out.sh").st_mode & 0777, 0740u);
        }},
       {"a size limit fails a save renamed over the file",
        [](const Writer& w) { MakeOwnFile("out.bin", kOld, w); }, "out.bin", false, "File too large",
-       false, [](const Writer&) { EXPECT_EQ(Contents("out.bin"), kOld); }, 2},
+       false, [](const Writer&) { EXPECT_EQ(test::ReadText("out.bin"), kOld); }, 2},
       {"a size limit fails a save written in place before it changes a byte",
        [](const Writer& w) {
          MakeOwnFile("out.bin", kOld, w);
          fs::create_hard_link("out.bin", "other.bin");
        },
        "out.bin", false, "File too large", false,
-       [](const Writer&) { EXPECT_EQ(Contents("other.bin"), kOld); }, 2},
+       [](const Writer&) { EXPECT_EQ(test::ReadText("other.bin"), kOld); }, 2},
   };
 }
 
@@ -319,8 +320,8 @@ TEST_F(DosFileWriteTest, TwoFilesCommittedTogetherAreBothReplacedOrNeither) {
     EXPECT_TRUE(tiles.Ok());
     EXPECT_EQ(map.Error(), "File too large");
   }
-  EXPECT_EQ(Contents("tiles.bin"), kOld);
-  EXPECT_EQ(Contents("map.bin"), kOld);
+  EXPECT_EQ(test::ReadText("tiles.bin"), kOld);
+  EXPECT_EQ(test::ReadText("map.bin"), kOld);
   EXPECT_EQ(Entries("."), (std::vector<std::string>{"map.bin", "tiles.bin"}));
 
   SafeWriter tiles("tiles.bin", Durability::kAtomic);
@@ -329,8 +330,8 @@ TEST_F(DosFileWriteTest, TwoFilesCommittedTogetherAreBothReplacedOrNeither) {
   map.Write("m");
   SafeWriter* both[] = {&tiles, &map};
   EXPECT_TRUE(CommitTogether(both));
-  EXPECT_EQ(Contents("tiles.bin"), "t");
-  EXPECT_EQ(Contents("new.bin"), "m");
+  EXPECT_EQ(test::ReadText("tiles.bin"), "t");
+  EXPECT_EQ(test::ReadText("new.bin"), "m");
   EXPECT_EQ(Entries("."), (std::vector<std::string>{"map.bin", "new.bin", "tiles.bin"}));
 }
 
@@ -348,7 +349,7 @@ TEST_F(DosFileWriteTest, AStopSignalBeforeTheCommitEndsTheProcessAndChangesNothi
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
-    EXPECT_EQ(Contents("out.bin"), kOld);
+    EXPECT_EQ(test::ReadText("out.bin"), kOld);
     EXPECT_EQ(Entries("."), std::vector<std::string>{"out.bin"});
   }
 }
@@ -374,7 +375,7 @@ TEST_F(DosFileWriteTest, AStopSignalDuringACommitLeavesAWholeFileAndNoTemporary)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(Entries("."), std::vector<std::string>{"out.bin"}) << delay_ms;
-    const std::string after = Contents("out.bin");
+    const std::string after = test::ReadText("out.bin");
     EXPECT_TRUE(after == kOld || after == content) << after.size();
   }
 }

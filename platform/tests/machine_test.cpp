@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "pc_test/file_fixtures.h"
+
 namespace pc {
 namespace {
 
@@ -26,9 +28,9 @@ const MachineOptions kOptions{.program = "PLATFORMTEST",
 
 // Points PLATFORMTEST_INPUT at a script with `text`.
 void UseScript(const std::string& text) {
+  static const test::TempFolder folder("machine-test");
   static int count = 0;
-  const fs::path file = fs::path(testing::TempDir()) / ("machine_test_" + std::to_string(getpid()) +
-                                                        "_" + std::to_string(++count) + ".txt");
+  const fs::path file = folder / ("script_" + std::to_string(++count) + ".txt");
   std::ofstream(file) << text;
   setenv("PLATFORMTEST_INPUT", file.c_str(), 1);
 }
@@ -171,7 +173,8 @@ std::pair<std::string, int> CommandOutput(const std::string& command) {
 }
 
 TEST(SdlLoading, OnlyAWindowLoadsSdl2) {
-  const fs::path script = fs::path(testing::TempDir()) / "machine_test_probe_script.txt";
+  const test::TempFolder folder("machine-test");
+  const fs::path script = folder / "probe_script.txt";
   std::ofstream(script) << "key q\n";
   struct Case {
     std::string command;
@@ -185,7 +188,6 @@ TEST(SdlLoading, OnlyAWindowLoadsSdl2) {
   for (const Case& c : cases) {
     EXPECT_EQ(CommandOutput(c.command), std::make_pair(c.output, 0)) << c.command;
   }
-  fs::remove(script);
 }
 
 // A copy of the probe in a folder of its own, with or without a module beside
@@ -200,15 +202,15 @@ TEST(SdlLoading, TheWindowModuleIsFoundBesideTheProgramOrTheReasonIsGiven) {
     std::string reason;  // the start of it
     bool hinted;
   };
-  const fs::path folder =
-      fs::path(testing::TempDir()) / ("machine_test_lonely_" + std::to_string(getpid()));
+  const test::TempFolder scratch("machine-test");
+  const fs::path folder = scratch.Path() / "lonely";
   const std::string searched =
       std::string(WINDOW_MODULE_NAME) + " not found in " +
       (folder.parent_path() / "lib/tiletools").string() + ", " + folder.string() + " (" +
       (folder.parent_path() / "lib/tiletools" / WINDOW_MODULE_NAME).string() +
       ": cannot open shared object file";
   const std::string beside = (folder / WINDOW_MODULE_NAME).string();
-  const fs::path junk = fs::path(testing::TempDir()) / "machine_test_junk_module";
+  const fs::path junk = scratch / "junk_module";
   std::ofstream(junk) << "not a module\n";
   const std::vector<Case> cases = {
       {"no module", nullptr, searched, false},
@@ -234,8 +236,6 @@ TEST(SdlLoading, TheWindowModuleIsFoundBesideTheProgramOrTheReasonIsGiven) {
     EXPECT_EQ(output.find("hint:") != std::string::npos, c.hinted) << c.what << ": " << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), c.hinted ? 2 : 1) << output;
   }
-  fs::remove_all(folder);
-  fs::remove(junk);
 }
 
 }  // namespace

@@ -7,25 +7,20 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "pc_test/file_fixtures.h"
+#include "pc_test/ppm.h"
 #include "xrgb.h"
 
 namespace pc {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Standard output of a shell command.
 std::string CommandOutput(const std::string& command) {
@@ -82,24 +77,25 @@ TEST(Palette, FramesExpandThroughThePalette) {
 
 TEST(ScreenFiles, ShotIsA320x200RgbPngOfTheScreen) {
   const Screen screen = SampleScreen();
-  const fs::path png = fs::path(testing::TempDir()) / "screen_test_shot.png";
+  const test::TempFolder folder("screen-test");
+  const fs::path png = folder / "shot.png";
   std::string error;
   ASSERT_TRUE(screen.SavePng(png, &error)) << error;
-  const std::string ppm = CommandOutput("pngtopnm '" + png.string() + "'");
-  const std::string header = "P6\n320 200\n255\n";
-  ASSERT_EQ(ppm.size(), header.size() + 320 * 200 * 3) << "pngtopnm could not read the PNG";
-  EXPECT_EQ(ppm.substr(0, header.size()), header);
+  const auto ppm = test::ParsePpm(CommandOutput("pngtopnm '" + png.string() + "'"));
+  ASSERT_TRUE(ppm) << "pngtopnm could not read the PNG";
+  EXPECT_EQ(ppm->width, 320);
+  EXPECT_EQ(ppm->height, 200);
   std::vector<std::uint8_t> expected(320 * 200 * 3);
   screen.ExpandToRgb(std::span<std::uint8_t, 320 * 200 * 3>(expected));
-  EXPECT_TRUE(ppm.substr(header.size()) == std::string(expected.begin(), expected.end()));
-  fs::remove(png);
+  EXPECT_TRUE(ppm->rgb == expected);
 }
 
 TEST(ScreenFiles, DumpHoldsTheIndicesThenThe6BitPalette) {
   const Screen screen = SampleScreen();
-  const fs::path dump = fs::path(testing::TempDir()) / "screen_test_dump.bin";
+  const test::TempFolder folder("screen-test");
+  const fs::path dump = folder / "dump.bin";
   ASSERT_TRUE(screen.SaveDump(dump));
-  const std::string bytes = Contents(dump);
+  const std::string bytes = test::ReadText(dump);
   ASSERT_EQ(bytes.size(), 64000u + 768u);
   EXPECT_EQ(bytes[0], 1);
   EXPECT_EQ(bytes[7 * 320 + 5], 15);
@@ -107,7 +103,6 @@ TEST(ScreenFiles, DumpHoldsTheIndicesThenThe6BitPalette) {
   EXPECT_EQ(bytes.substr(64000 + 3, 3), std::string("\x3f\x00\x20", 3));
   EXPECT_EQ(bytes.substr(64000 + 600, 3), std::string("\x01\x02\x03", 3));
   EXPECT_EQ(bytes.substr(64000 + 45, 3), std::string("\x3f\x3f\x3f", 3));  // VGA white
-  fs::remove(dump);
 }
 
 TEST(ScreenFiles, AShotIntoAMissingFolderFailsWithAReason) {

@@ -76,7 +76,7 @@ BENCHMARK(BM_BuildTilesOptimise384Distinct)->MeasureProcessCPUTime()->Unit(bench
 pc::test::WholeRun ScriptedRun(const TempDir& dir, std::vector<std::string> arguments) {
   const std::string script = "key Enter\nkey a\nkey n\nkey Enter\n";
   quadtone::testing::WriteBytes(dir / "run.txt", {script.begin(), script.end()});
-  return {QUADTONE_BINARY, std::move(arguments), dir.path(), "", {{"QUADTONE_INPUT", "run.txt"}}};
+  return {QUADTONE_BINARY, std::move(arguments), dir.Path(), "", {{"QUADTONE_INPUT", "run.txt"}}};
 }
 
 // Also measures a run that only prints the usage text (exit status 1): the

@@ -53,7 +53,7 @@ class EndToEndTest : public ::testing::Test {
       text += line + "\n";
     }
     testing::WriteBytes(dir / "run.txt", Bytes(text.begin(), text.end()));
-    const std::string command = "cd " + Quote(dir.path().string()) + " && QUADTONE_INPUT=run.txt " +
+    const std::string command = "cd " + Quote(dir.Path().string()) + " && QUADTONE_INPUT=run.txt " +
                                 launcher + " " + Quote(QUADTONE_BINARY) + " " + arguments +
                                 " > out.txt 2> err.txt";
     const int status = std::system(command.c_str());
@@ -99,7 +99,7 @@ TEST_F(EndToEndTest, EveryFormatHoldsTheBinaryBytes) {
       EXPECT_EQ(ReadHexValues(ReadText(dir / "t.s"), prefix), tiles) << mode << format;
       EXPECT_EQ(ReadHexValues(ReadText(dir / "m.s"), prefix), map) << mode << format;
       for (const std::string name : {"t", "m"}) {
-        ASSERT_TRUE(testing::Run("cd " + dir.path().string() + " && z80-unknown-coff-as -o " +
+        ASSERT_TRUE(testing::Run("cd " + dir.Path().string() + " && z80-unknown-coff-as -o " +
                                  name + ".o " + name + ".s && z80-unknown-coff-objcopy -O binary " +
                                  name + ".o " + name + ".out"))
             << mode << format;
@@ -111,7 +111,7 @@ TEST_F(EndToEndTest, EveryFormatHoldsTheBinaryBytes) {
     ASSERT_EQ(Quadtone(kDefaultScript, mode + " d pic.pcx tiles.c map.c").status, 0);
     EXPECT_EQ(ReadHexValues(ReadText(dir / "tiles.c"), "0x"), tiles);
     EXPECT_EQ(ReadHexValues(ReadText(dir / "map.c"), "0x"), map);
-    ASSERT_TRUE(testing::Run("cd " + dir.path().string() +
+    ASSERT_TRUE(testing::Run("cd " + dir.Path().string() +
                              " && sdcc -msm83 -c tiles.c -o tiles.rel && sdcc -msm83 -c map.c -o "
                              "map.rel"));
     const std::string harness = R"(#include <stdio.h>
@@ -126,7 +126,7 @@ int main(void) {
 }
 )";
     testing::WriteBytes(dir / "harness.c", Bytes(harness.begin(), harness.end()));
-    ASSERT_TRUE(testing::Run("cd " + dir.path().string() +
+    ASSERT_TRUE(testing::Run("cd " + dir.Path().string() +
                              " && gcc -Wall -Werror -o harness harness.c && ./harness"));
     EXPECT_EQ(File("c_tiles.bin"), tiles) << mode;
     EXPECT_EQ(File("c_map.bin"), map) << mode;
@@ -138,7 +138,7 @@ TEST_F(EndToEndTest, FourNamesWriteNoMapInAnyFormat) {
     for (const std::string mode : {"n", "o"}) {
       ASSERT_EQ(Quadtone(kDefaultScript, mode + " " + format + " pic.pcx Tiles.Out").status, 0);
       int files = 0;
-      for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
         ++files;
       }
       // pic.ppm, Pic.PCX, back.ppm, run.txt, out.txt, err.txt and the tiles.
@@ -236,9 +236,10 @@ TEST_F(EndToEndTest, RegionsDitherAndTuningShapeTheTiles) {
   const Bytes pcx = File("Pic.PCX");
   const std::uint8_t* palette = pcx.data() + pcx.size() - 768;
   const int grey_of_index_0 = ((palette[0] >> 2) + (palette[1] >> 2) + (palette[2] >> 2)) / 3;
-  int width = 0, height = 0;
-  const Bytes rgb = testing::ReadPpmPixels(dir / "back.ppm", &width, &height);
-  ASSERT_EQ(width, 320);
+  const auto back = pc::test::ReadPpm(dir / "back.ppm");
+  ASSERT_TRUE(back) << "back.ppm is not an 8-bit binary PPM";
+  ASSERT_EQ(back->width, 320);
+  const Bytes& rgb = back->rgb;
 
   for (const ScriptCase& c : cases) {
     const auto script = Join(
@@ -315,7 +316,7 @@ TEST_F(EndToEndTest, APairOfOutputsIsReplacedTogetherOrNotAtAll) {
   EXPECT_EQ(File("tiles.bin"), (Bytes{1, 2, 3}));
   EXPECT_EQ(File("map.bin"), (Bytes{4, 5}));
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -367,7 +368,7 @@ TEST_F(EndToEndTest, ScriptEndAndMessagesHaveTheirStatuses) {
 TEST_F(EndToEndTest, ErrorsGiveStatus1AndOneLineOnStandardError) {
   std::filesystem::create_directory(dir / "folder");
   testing::WritePpm(dir / "big.ppm", 330, 10, [](int x, int) { return x % 4; });
-  ASSERT_TRUE(testing::Run("cd " + dir.path().string() +
+  ASSERT_TRUE(testing::Run("cd " + dir.Path().string() +
                            " && ppmtopcx -8bit big.ppm > big.pcx 2>/dev/null"
                            " && ppmtopcx -24bit pic.ppm > deep.pcx 2>/dev/null"));
   const std::string usage = "quadtone: parameters: ";

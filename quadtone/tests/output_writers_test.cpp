@@ -194,7 +194,7 @@ TEST(OutputWritersTest, FailedWriteNamesTheFileAndKeepsTheOldOne) {
   EXPECT_THROW(WriteOutputFiles(record), IoFailure);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "map.dat"));
   int entries = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     ++entries;
   }
   EXPECT_EQ(entries, 2) << "no temporary file is left behind";

@@ -267,10 +267,11 @@ TEST_P(EncodedPcxTest, MatchesPcxtoppm) {
                                  : "convert " + ppm + " -type palette " + pcx;
   ASSERT_TRUE(testing::Run(encode + " 2>/dev/null")) << encode;
   ASSERT_TRUE(testing::Run("pcxtoppm " + pcx + " > " + back + " 2>/dev/null"));
-  int w = 0, h = 0;
-  const auto expected = testing::ReadPpmPixels(back, &w, &h);
-  ASSERT_EQ(w, width);
-  ASSERT_EQ(h, height);
+  const auto decoded = pc::test::ReadPpm(back);
+  ASSERT_TRUE(decoded) << back << " is not an 8-bit binary PPM";
+  ASSERT_EQ(decoded->width, width);
+  ASSERT_EQ(decoded->height, height);
+  const std::vector<std::uint8_t>& expected = decoded->rgb;
 
   const auto file = testing::ReadBytes(pcx);
   RunRecord record;

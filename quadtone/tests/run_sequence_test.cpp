@@ -147,7 +147,7 @@ TEST_F(RunSequenceFileTest, OptimiseWithoutMapFileWritesNoMap) {
   // follows the blank one.
   EXPECT_EQ(pc.lines[5], "Number of Tiles   : 2 (358 tiles optimized)");
   int files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
     ++files;
   }
   EXPECT_EQ(files, 2);

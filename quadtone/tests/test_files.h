@@ -1,17 +1,15 @@
-// Building PCX files byte by byte, temporary folders, reading and writing
-// files, running tools.
+// Building PCX files byte by byte and PPM pictures of numbered colours,
+// temporary folders, reading and writing files, running tools.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "pc_test/file_fixtures.h"
+#include "pc_test/ppm.h"
 
 namespace quadtone::testing {
 
@@ -54,21 +52,10 @@ inline PcxHeader SizedHeader(int width, int height) {
   return {0, 0, width - 1, height - 1, 8, 1};
 }
 
-inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
+using pc::test::ReadBytes;
+using pc::test::ReadText;
+using pc::test::WriteBytes;
+using TempDir = pc::test::TempFolder;
 
 inline bool Run(const std::string& command) {
   return std::system(command.c_str()) == 0;
@@ -78,52 +65,16 @@ inline bool Run(const std::string& command) {
 // table of `colours` distinct colours.
 template <typename ColourOf>
 void WritePpm(const std::string& path, int width, int height, ColourOf colour) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << ' ' << height << "\n255\n";
+  pc::test::RgbPicture picture{width, height, {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const int c = colour(x, y);
-      const char rgb[3] = {static_cast<char>(c * 37 % 256), static_cast<char>(c * 11 % 256),
-                           static_cast<char>(c)};
-      out.write(rgb, 3);
+      picture.rgb.insert(picture.rgb.end(),
+                         {static_cast<std::uint8_t>(c * 37 % 256),
+                          static_cast<std::uint8_t>(c * 11 % 256), static_cast<std::uint8_t>(c)});
     }
   }
+  pc::test::WritePpm(path, picture);
 }
-
-// The RGB pixels of a PPM written by a netpbm tool (P6, maxval 255).
-inline std::vector<std::uint8_t> ReadPpmPixels(const std::string& path, int* width, int* height) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> *width >> *height >> maxval;
-  in.get();
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(*width) * *height * 3);
-  in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-  return pixels;
-}
-
-// A fresh folder, removed again at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quadtone-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      throw std::runtime_error("cannot make a temporary folder");
-    }
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string operator/(std::string_view name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace quadtone::testing

@@ -1,34 +1,43 @@
-// For tests of code that writes files: a fresh folder removed afterwards, a
-// working folder for the rest of a scope, and a file-size limit that makes
-// writes fail as on a full disk.
+// For tests and benchmarks that read and write files: a fresh folder removed
+// afterwards, a working folder for the rest of a scope, a file-size limit
+// that makes writes fail as on a full disk, and whole files as bytes.
 #pragma once
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace pc::test {
 
 // A new folder in the system's temporary folder, its name starting with
-// `prefix`; Path() is empty when it could not be made.
+// `prefix`; throws when it cannot be made. Removed by the process that made
+// it, not by a child forked meanwhile (a death test, say) as it exits.
 class TempFolder {
  public:
-  explicit TempFolder(std::string_view prefix) {
+  explicit TempFolder(std::string_view prefix = "tiletools-test") {
     std::string pattern =
         (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error("cannot make a folder " + pattern + ": " + std::strerror(errno));
     }
+    path_ = pattern;
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder() {
-    if (!path_.empty()) {
+    if (getpid() == owner_) {
       std::error_code ec;
       std::filesystem::remove_all(path_, ec);
     }
@@ -39,6 +48,7 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+  pid_t owner_ = getpid();
 };
 
 // Runs the rest of a scope in another working folder.
@@ -81,5 +91,25 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*previous_handler_)(int) = nullptr;
 };
+
+// The whole file; empty when it cannot be read.
+inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Replaces the file with `bytes`; false when they cannot all be written.
+inline bool WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
 
 }  // namespace pc::test
