@@ -8,6 +8,7 @@
 #include "map_view.h"
 #include "overlays.h"
 #include "pc/dos_file.h"
+#include "pc/keys.h"
 #include "screen_layout.h"
 #include "text_field.h"
 #include "tile_set.h"
@@ -27,7 +28,7 @@ constexpr std::array<MenuLine, 8> kFileMenuLines = {{
 }};
 
 bool LeavesMenu(std::string_view key) {
-  return key == "e" || key == "\x1b" || key == "\r";
+  return key == "e" || key == pc::keys::kEsc || key == pc::keys::kEnter;
 }
 
 void DrawMenu(PcAdapter& pc, std::span<const MenuLine> lines) {

@@ -9,6 +9,7 @@
 #include "map_view.h"
 #include "mouse.h"
 #include "overlays.h"
+#include "pc/keys.h"
 #include "screen_layout.h"
 #include "tile_set.h"
 #include "tile_transforms.h"
@@ -17,15 +18,13 @@ namespace mozaiq {
 
 namespace {
 
+namespace keys = pc::keys;
+
 constexpr int kBlinkShown = 1500;
 constexpr int kBlinkPeriod = 3000;
 // In a window the blink counts time: three counts a millisecond, so one
 // period lasts a second.
 constexpr std::uint64_t kBlinkCountsPerMs = 3;
-
-std::string Extended(int scan_code) {
-  return std::string(1, '\0') + static_cast<char>(scan_code);
-}
 
 void BlinkUpdate(EditorState& state, PcAdapter& pc) {
   HideOverlays(state, pc);
@@ -111,7 +110,7 @@ bool DispatchKey(EditorState& state, PcAdapter& pc, const std::string& key) {
   if (key == "-" && state.SelectedTile > 0) {
     ChangeSelectedTile(state, pc, -1);
   }
-  if (key == "\x1b") {
+  if (key == keys::kEsc) {
     return false;
   }
   if (key == "f") {
@@ -134,7 +133,7 @@ bool DispatchKey(EditorState& state, PcAdapter& pc, const std::string& key) {
   if (key == "2") {
     SetScroll(state, pc, x, y + 1);
   }
-  if (key == "5" || key == Extended(71)) {
+  if (key == "5" || key == keys::kHome) {
     SetScroll(state, pc, 0, 0);
   }
   if (key == "m") {
@@ -159,32 +158,32 @@ bool DispatchKey(EditorState& state, PcAdapter& pc, const std::string& key) {
   if (key == "R") {
     ReplaceTile(state, pc);
   }
-  if (key == Extended(72)) {
+  if (key == keys::kUp) {
     ShiftTile(state, pc, 0, 1);
   }
-  if (key == Extended(80)) {
+  if (key == keys::kDown) {
     ShiftTile(state, pc, 0, -1);
   }
-  if (key == Extended(75)) {
+  if (key == keys::kLeft) {
     ShiftTile(state, pc, 1, 0);
   }
-  if (key == Extended(77)) {
+  if (key == keys::kRight) {
     ShiftTile(state, pc, -1, 0);
   }
-  if (key == Extended(79)) {
+  if (key == keys::kEnd) {
     SetScroll(state, pc, state.MapScrollX, state.MapHeight - kMapViewRows);
   }
-  if (key == Extended(119)) {
+  if (key == keys::kCtrlHome) {
     SetScroll(state, pc, 0, state.MapScrollY);
   }
-  if (key == Extended(117)) {
+  if (key == keys::kCtrlEnd) {
     SetScroll(state, pc, state.MapWidth - kMapViewColumns, state.MapScrollY);
   }
-  if (key == Extended(73)) {
+  if (key == keys::kPgUp) {
     SetScroll(state, pc, state.MapScrollX,
               state.MapScrollY > kMapViewRows ? state.MapScrollY - kMapViewRows : 0);
   }
-  if (key == Extended(81)) {
+  if (key == keys::kPgDn) {
     SetScroll(state, pc, state.MapScrollX,
               state.MapHeight - 2 * kMapViewRows > state.MapScrollY
                   ? state.MapScrollY + kMapViewRows

@@ -6,15 +6,13 @@
 #include "map_view.h"
 #include "number_text.h"
 #include "overlays.h"
+#include "pc/keys.h"
 #include "screen_layout.h"
 #include "tile_set.h"
 
 namespace mozaiq {
 
 namespace {
-
-constexpr char kEnter = 13;
-constexpr char kBackspace = 8;
 
 // The pointer cell of a key command: the pointer inside the inclusive view
 // bounds, its cell inside the map.
@@ -134,11 +132,11 @@ void TypeIntoMap(EditorState& state, PcAdapter& pc) {
     if (key.empty()) {
       continue;
     }
-    if (key == std::string(1, kEnter)) {
+    if (key == pc::keys::kEnter) {
       RedrawMapView(state, pc);
       return;
     }
-    if (key == std::string(1, kBackspace)) {
+    if (key == pc::keys::kBackspace) {
       if (q > 0) {
         --q;
       }

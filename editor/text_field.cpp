@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
+#include "pc/keys.h"
+
 namespace mozaiq {
 namespace {
 
-constexpr char kEnter = 13;
-constexpr char kEscape = 27;
-constexpr char kBackspace = 8;
-constexpr char kCtrlY = 25;
-constexpr char kCtrlT = 20;
-constexpr char kCtrlR = 18;
-
-constexpr char kScanRight = 77;
-constexpr char kScanLeft = 75;
-constexpr char kScanInsert = 82;
-constexpr char kScanDelete = 83;
-constexpr char kScanHome = 71;
-constexpr char kScanEnd = 79;
+namespace keys = pc::keys;
 
 char UpperCase(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -41,31 +31,31 @@ std::size_t At(const FieldState& field) {
   return static_cast<std::size_t>(field.cursor - 1);
 }
 
-void ExtendedKey(FieldState& field, char scan) {
-  switch (scan) {
-    case kScanRight:
+void ExtendedKey(FieldState& field, int scan_code) {
+  switch (scan_code) {
+    case keys::kScanRight:
       if (!field.CursorPastEnd()) {
         ++field.cursor;
       }
       break;
-    case kScanLeft:
+    case keys::kScanLeft:
       if (field.cursor > 1) {
         --field.cursor;
       }
       break;
-    case kScanInsert:
+    case keys::kScanIns:
       field.insert = !field.insert;
       break;
-    case kScanDelete:
+    case keys::kScanDel:
       if (!field.CursorPastEnd()) {
         field.text.erase(At(field), 1);
         field.text.push_back(' ');
       }
       break;
-    case kScanHome:
+    case keys::kScanHome:
       field.cursor = 1;
       break;
-    case kScanEnd:
+    case keys::kScanEnd:
       if (field.cursor < field.Width()) {
         const std::size_t last = field.text.find_last_not_of(' ');
         field.cursor = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
@@ -101,35 +91,35 @@ FieldStep TypedCharacter(FieldState& field, char c, std::string_view allowed, in
 FieldStep ApplyFieldKey(FieldState& field, std::string_view key, std::string_view allowed,
                         int exitWhenFull, int caseMode) {
   if (key.size() == 2 && key[0] == '\0') {
-    ExtendedKey(field, key[1]);
+    ExtendedKey(field, static_cast<unsigned char>(key[1]));
     return FieldStep::Continue;
   }
   if (key.size() != 1) {
     return FieldStep::Continue;
   }
   switch (key[0]) {
-    case kEscape:
+    case keys::kEscCode:
       return FieldStep::Escape;
-    case kEnter:
+    case keys::kEnterCode:
       return FieldStep::Enter;
-    case kBackspace:
+    case keys::kBackspaceCode:
       if (field.cursor > 1) {
         --field.cursor;
         field.text.erase(At(field), 1);
         field.text.push_back(' ');
       }
       return FieldStep::Continue;
-    case kCtrlY:
+    case keys::CtrlCode('Y'):
       field.text.assign(field.text.size(), ' ');
       field.cursor = 1;
       return FieldStep::Continue;
-    case kCtrlT:
+    case keys::CtrlCode('T'):
       if (!field.CursorPastEnd()) {
         std::fill(field.text.begin() + static_cast<std::ptrdiff_t>(At(field)), field.text.end(),
                   ' ');
       }
       return FieldStep::Continue;
-    case kCtrlR:
+    case keys::CtrlCode('R'):
       field.text = field.entryText;
       field.cursor = 1;
       return FieldStep::Continue;
@@ -233,7 +223,7 @@ std::string EditField(PcAdapter& pc, int row, int column, std::string& text, int
     text = field.text;
     view.Show(field);
     if (step == FieldStep::Escape) {
-      return std::string(1, kEscape);
+      return keys::kEsc;
     }
     if (step == FieldStep::Enter) {
       return FieldResult(text, resultFormat);

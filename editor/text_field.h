@@ -46,7 +46,7 @@ CursorLines FieldCursorLines(bool insert);
 // Edits text in place in a field of its width at (row, column) of the text
 // grid, in colour, which stays the text colour afterwards. The cursor shows
 // as an underline in overwrite mode and a taller block in insert mode.
-// Returns "\x1b" for Esc, otherwise the result in resultFormat.
+// Returns pc::keys::kEsc for Esc, otherwise the result in resultFormat.
 std::string EditField(PcAdapter& pc, int row, int column, std::string& text, int colour,
                       std::string_view allowed, int resultFormat, int exitWhenFull, int caseMode);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game_boy_tiles.h"
+#include "pc/keys.h"
 #include "shades.h"
 
 namespace quadtone {
@@ -42,24 +43,24 @@ void ShowPicture(const RunRecord& record, PcAdapter& pc) {
 
 bool ApplySelectionKey(std::string_view key, Selection& s) {
   const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
-  if (key == kKeyHome && s.left + 8 < s.right) {
+  if (key == pc::keys::kHome && s.left + 8 < s.right) {
     s.right -= 8;
-  } else if (key == kKeyEnd && width < 256 && s.right < 312) {
+  } else if (key == pc::keys::kEnd && width < 256 && s.right < 312) {
     s.right += 8;
-  } else if (key == kKeyPageUp && s.top + 8 < s.bottom) {
+  } else if (key == pc::keys::kPgUp && s.top + 8 < s.bottom) {
     s.bottom -= 8;
-  } else if (key == kKeyPageDown && height < 200 && s.bottom < 192) {
+  } else if (key == pc::keys::kPgDn && height < 200 && s.bottom < 192) {
     s.bottom += 8;
-  } else if (key == kKeyUp && s.top > 0) {
+  } else if (key == pc::keys::kUp && s.top > 0) {
     --s.top;
     --s.bottom;
-  } else if (key == kKeyDown && s.bottom < 199) {
+  } else if (key == pc::keys::kDown && s.bottom < 199) {
     ++s.top;
     ++s.bottom;
-  } else if (key == kKeyLeft && s.left > 0) {
+  } else if (key == pc::keys::kLeft && s.left > 0) {
     --s.left;
     --s.right;
-  } else if (key == kKeyRight && s.right < 319) {
+  } else if (key == pc::keys::kRight && s.right < 319) {
     ++s.left;
     ++s.right;
   } else {
@@ -100,7 +101,7 @@ void SelectRegion(RunRecord& record, PcAdapter& pc) {
       s = changed;
       record.LastKey = kNoKey;
     }
-  } while (record.LastKey != kKeyEnter);
+  } while (record.LastKey != pc::keys::kEnter);
   // The picture restored and its region moved in one pass: the region comes
   // straight from the picture.
   MoveRegionToCorner(s, ConstCanvas(record.PictureBuffer.data(), kCanvasSize), pc.Canvas());
@@ -133,7 +134,7 @@ void TuneShades(RunRecord& record, PcAdapter& pc) {
     PreviewShades(record.ShadeRanges, pc);
     record.LastKey = pc.ReadKey();
     ApplyTuningKey(record.LastKey, record.ShadeRanges);
-  } while (record.LastKey != kKeyEnter);
+  } while (record.LastKey != pc::keys::kEnter);
   Quantise(record, pc);
 }
 

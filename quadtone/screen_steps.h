@@ -11,17 +11,6 @@
 
 namespace quadtone {
 
-// Extended keys as read key returns them: NUL and the scan code.
-inline const std::string kKeyHome{'\0', '\x47'};
-inline const std::string kKeyEnd{'\0', '\x4F'};
-inline const std::string kKeyPageUp{'\0', '\x49'};
-inline const std::string kKeyPageDown{'\0', '\x51'};
-inline const std::string kKeyUp{'\0', '\x48'};
-inline const std::string kKeyDown{'\0', '\x50'};
-inline const std::string kKeyLeft{'\0', '\x4B'};
-inline const std::string kKeyRight{'\0', '\x4D'};
-inline const std::string kKeyEnter{"\r"};
-
 void FillRectangle(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour);
 void RectangleOutline(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour);
 

@@ -20,6 +20,7 @@
 #include "editor_state.h"
 #include "main_loop.h"
 #include "map_view.h"
+#include "pc/keys.h"
 #include "pc/machine.h"
 #include "pc_adapter.h"
 #include "pc_test/file_fixtures.h"
@@ -34,7 +35,7 @@ struct StartedEditor {
   FakePc pc;
   mozaiq::EditorState state;
   StartedEditor() {
-    pc.keys.push_back("\r");
+    pc.keys.push_back(pc::keys::kEnter);
     pc.x = 200;
     pc.y = 60;
     mozaiq::StartUp(state, pc, "");

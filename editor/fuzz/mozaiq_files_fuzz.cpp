@@ -21,6 +21,7 @@
 #include "fake_pc.h"
 #include "fuzz_check.h"
 #include "main_loop.h"
+#include "pc/keys.h"
 #include "startup.h"
 
 namespace {
@@ -105,7 +106,7 @@ struct Started {
 const Started& StartedEditor() {
   static const std::unique_ptr<Started> started = [] {
     auto editor = std::make_unique<Started>();
-    editor->pc.keys.push_back("\r");
+    editor->pc.keys.push_back(pc::keys::kEnter);
     mozaiq::StartUp(editor->state, editor->pc, "");
     FillPattern(editor->state);
     return editor;
@@ -144,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const char c : file.Name()) {
     pc.keys.emplace_back(1, c);
   }
-  pc.keys.insert(pc.keys.end(), {"\r", "x", "e"});
+  pc.keys.insert(pc.keys.end(), {pc::keys::kEnter, "x", "e"});
   FuzzRequire(mozaiq::MainLoopPass(state, pc), "the editor goes on after the menu");
   FuzzRequire(pc.keys.empty(), "the menu took every key");
 

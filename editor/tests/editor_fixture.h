@@ -9,20 +9,17 @@
 #include "editor_state.h"
 #include "fake_pc.h"
 #include "main_loop.h"
+#include "pc/keys.h"
 #include "startup.h"
 #include "tile_set.h"
 
 namespace mozaiq::testing {
 
-inline std::string Ext(int scan_code) {
-  return std::string(1, '\0') + static_cast<char>(scan_code);
-}
-
 class EditorTest : public ::testing::Test {
  protected:
   // Starts the editor with the pointer at (x, y); the key Enter begins.
   void Start(std::string_view command_line = "", int x = 0, int y = 0) {
-    pc.keys.push_back("\r");
+    pc.keys.push_back(pc::keys::kEnter);
     pc.x = x;
     pc.y = y;
     StartUp(state, pc, command_line);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "pc/keys.h"
 #include "screen_layout.h"
 
 namespace mozaiq::testing {
@@ -20,12 +21,12 @@ TEST_F(MainLoopTest, EscapeEndsAndMenusClosedWithEscapeDoNot) {
   pc.y = 60;
   for (const char* menu : {"f", "m"}) {
     pc.keys.push_back(menu);
-    pc.keys.push_back("\x1b");
+    pc.keys.push_back(pc::keys::kEsc);
     EXPECT_TRUE(Pass()) << menu;
     EXPECT_TRUE(pc.keys.empty()) << menu;
     EXPECT_EQ(TextAt(20, 20, 12), "X-POS:000000") << menu;  // the map view is back
   }
-  EXPECT_FALSE(Pass("\x1b"));
+  EXPECT_FALSE(Pass(pc::keys::kEsc));
 }
 
 TEST_F(MainLoopTest, BlinkShowsTheBoxForTheSecondHalfOfEachPeriod) {
@@ -82,7 +83,7 @@ TEST_F(MainLoopTest, ExtendedKeysAndLettersAreCaseSensitive) {
   Pass("r");  // no row
   Pass("y");
   EXPECT_EQ(state.TileSet[0][0][7], 3);
-  Pass(Ext(200));
+  Pass(pc::keys::Extended(200));
   Pass(std::string(1, '\0'));
   EXPECT_EQ(state.TileSet[0][0][7], 3);
 }

@@ -5,6 +5,7 @@
 #include "editor_fixture.h"
 #include "map_commands.h"
 #include "map_view.h"
+#include "pc/keys.h"
 #include "screen_layout.h"
 
 namespace mozaiq::testing {
@@ -160,11 +161,11 @@ TEST_F(MapCommandsTest, TypingWritesTileNumbers) {
     std::vector<int> cells;  // from the pointer cell on; -1 unchanged
   };
   const Case cases[] = {
-      {100, {"a", "b", "\r"}, {101, 102, -1}},
-      {200, {"Z", "a", "\r"}, {-1, 201, -1}},
-      {10, {"a", "\b", "b", "\r"}, {12, -1}},
-      {0, {"A", "1", "\x1b", Ext(72), "\r"}, {65, 49, 27, 0, -1}},
-      {250, {"e", "f", "\r"}, {255, -1}},
+      {100, {"a", "b", pc::keys::kEnter}, {101, 102, -1}},
+      {200, {"Z", "a", pc::keys::kEnter}, {-1, 201, -1}},
+      {10, {"a", pc::keys::kBackspace, "b", pc::keys::kEnter}, {12, -1}},
+      {0, {"A", "1", pc::keys::kEsc, pc::keys::kUp, pc::keys::kEnter}, {65, 49, 27, 0, -1}},
+      {250, {"e", "f", pc::keys::kEnter}, {255, -1}},
   };
   for (const Case& c : cases) {
     Number();
@@ -183,18 +184,18 @@ TEST_F(MapCommandsTest, TypingWritesTileNumbers) {
 TEST_F(MapCommandsTest, TypingRunsOnAcrossRowEndsAndPastTheMap) {
   state.SelectedTile = 0;
   state.MapScrollX = 12;
-  Type(19, 0, {"a", "b", "\r"});  // map cell (31, 0)
+  Type(19, 0, {"a", "b", pc::keys::kEnter});  // map cell (31, 0)
   EXPECT_EQ(Cell(31, 0), 1);
   EXPECT_EQ(Cell(0, 1), 2);
   state.MapScrollY = 14;
-  Type(19, 17, {"c", "d", "\r"});  // map cell (31, 31), the last one
+  Type(19, 17, {"c", "d", pc::keys::kEnter});  // map cell (31, 31), the last one
   EXPECT_EQ(state.MapCells[1023], 3);
   EXPECT_EQ(state.MapCells[1024], 4);
 }
 
 TEST_F(MapCommandsTest, TypingBackspaceStopsAtTheFirstCell) {
   state.SelectedTile = 0;
-  Type(0, 0, {"\b", "\b", "a", "\r"});
+  Type(0, 0, {pc::keys::kBackspace, pc::keys::kBackspace, "a", pc::keys::kEnter});
   EXPECT_EQ(Cell(0, 0), 1);
   EXPECT_EQ(Cell(1, 0), 0);
 }
@@ -203,7 +204,7 @@ TEST_F(MapCommandsTest, TypingPastTheEndOfTheMapMemoryWritesNothing) {
   Start("10");
   state.MapWidth = 4;
   state.MapHeight = 3;
-  Type(1, 2, {"a", "a", "a", "\r"});  // positions 9, 10 (the last byte), 11
+  Type(1, 2, {"a", "a", "a", pc::keys::kEnter});  // positions 9, 10 (the last byte), 11
   EXPECT_EQ(state.MapCells.size(), 11u);
   EXPECT_EQ(state.MapCells[9], 1);
   EXPECT_EQ(state.MapCells[10], 1);

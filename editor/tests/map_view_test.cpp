@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "pc/keys.h"
 #include "screen_layout.h"
 
 namespace mozaiq::testing {
@@ -61,12 +62,24 @@ TEST_F(MapViewTest, ScrollKeys) {
     int x, y;
   };
   const Case cases[] = {
-      {"4", 32, 0, 0, -1, 0},      {"6", 32, 0, 0, 1, 0},        {"8", 32, 0, 0, 0, -1},
-      {"2", 32, 0, 0, 0, 1},       {"5", 32, 7, -3, 0, 0},       {Ext(71), 32, 7, -3, 0, 0},
-      {Ext(79), 32, 5, 0, 5, 14},  {Ext(79), 10, 0, 0, 0, -8},   {Ext(119), 32, 9, 4, 0, 4},
-      {Ext(117), 32, 0, 4, 12, 4}, {Ext(73), 32, 0, 18, 0, 0},   {Ext(73), 32, 0, 19, 0, 1},
-      {Ext(73), 32, 0, -5, 0, 0},  {Ext(81), 32, 0, 0, 0, 14},   {Ext(81), 32, 0, 14, 0, 14},
-      {Ext(81), 100, 0, 0, 0, 18}, {Ext(81), 100, 0, 63, 0, 81}, {Ext(81), 100, 0, 64, 0, 82},
+      {"4", 32, 0, 0, -1, 0},
+      {"6", 32, 0, 0, 1, 0},
+      {"8", 32, 0, 0, 0, -1},
+      {"2", 32, 0, 0, 0, 1},
+      {"5", 32, 7, -3, 0, 0},
+      {pc::keys::kHome, 32, 7, -3, 0, 0},
+      {pc::keys::kEnd, 32, 5, 0, 5, 14},
+      {pc::keys::kEnd, 10, 0, 0, 0, -8},
+      {pc::keys::kCtrlHome, 32, 9, 4, 0, 4},
+      {pc::keys::kCtrlEnd, 32, 0, 4, 12, 4},
+      {pc::keys::kPgUp, 32, 0, 18, 0, 0},
+      {pc::keys::kPgUp, 32, 0, 19, 0, 1},
+      {pc::keys::kPgUp, 32, 0, -5, 0, 0},
+      {pc::keys::kPgDn, 32, 0, 0, 0, 14},
+      {pc::keys::kPgDn, 32, 0, 14, 0, 14},
+      {pc::keys::kPgDn, 100, 0, 0, 0, 18},
+      {pc::keys::kPgDn, 100, 0, 63, 0, 81},
+      {pc::keys::kPgDn, 100, 0, 64, 0, 82},
   };
   for (const Case& c : cases) {
     state.MapHeight = c.height;

@@ -9,6 +9,7 @@
 #include "file_menu.h"
 #include "files_temp_dir.h"
 #include "menu_fixture.h"
+#include "pc/keys.h"
 #include "tile_file.h"
 
 namespace mozaiq {
@@ -47,7 +48,7 @@ TEST_P(FileDialogScreen, TitleLabelNameAndMessages) {
   WriteBytes(dir / "THERE.DAT", {1});
   Queue({"f", c.key});
   Type(c.load ? "none.dat" : "there.dat");
-  StopIn({"\r"});
+  StopIn({pc::keys::kEnter});
 
   ExpectLine(2, 20, c.title, 7);
   ExpectLine(4, 20, c.label, 7);
@@ -81,7 +82,7 @@ TEST_F(DialogFolderTest, SaveFailedWaitsInTheMessageRow) {
   std::filesystem::create_directory(dir.Path() / "FOLDER");
   Queue({"f", "6"});
   Type("folder");
-  StopIn({"\r"});
+  StopIn({pc::keys::kEnter});
   ExpectLine(10, 20, "Saving...", 15);
   ExpectLine(12, 20, "Save Failed.", 15);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "FOLDER"));
@@ -92,7 +93,7 @@ class TileKeys : public DialogFolderTest {
   void Dialog(const std::string& key, const std::string& name) {
     Queue({key});
     Type(name);
-    Queue({"\r"});
+    Queue({pc::keys::kEnter});
   }
 };
 
@@ -120,7 +121,8 @@ TEST_F(TileKeys, EachKeySetsTheModeAnew) {
 TEST_F(TileKeys, EnterAndEscLeaveBothMenus) {
   const std::vector<std::uint8_t> before(pc.screen.Memory().begin(), pc.screen.Memory().end());
   for (const char* menu : {"f", "m"}) {
-    for (const char* leave : {"\r", "\x1b", "e"}) {
+    for (const std::string& leave :
+         std::vector<std::string>{pc::keys::kEnter, pc::keys::kEsc, "e"}) {
       pc.keys = {menu, leave};
       EXPECT_TRUE(Pass()) << menu << " closed by " << int{leave[0]};
       EXPECT_TRUE(pc.keys.empty());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "pc/keys.h"
 
 namespace mozaiq::testing {
 
@@ -35,15 +36,15 @@ class MapMenuTest : public EditorTest {
   void CoreValue(std::string_view entry) {
     Queue({"1"});
     Type(entry);
-    Queue({"\r"});
+    Queue({pc::keys::kEnter});
     RunMenuWithQueuedKeys("m");
   }
   void Dimensions(std::string_view width, std::string_view height) {
     Queue({"2"});
     Type(width);
-    Queue({"\r"});
+    Queue({pc::keys::kEnter});
     Type(height);
-    Queue({"\r"});
+    Queue({pc::keys::kEnter});
     RunMenuWithQueuedKeys("m");
   }
 };

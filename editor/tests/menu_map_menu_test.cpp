@@ -7,6 +7,7 @@
 #include "file_menu.h"
 #include "map_view.h"
 #include "menu_fixture.h"
+#include "pc/keys.h"
 
 namespace mozaiq {
 namespace {
@@ -84,11 +85,11 @@ TEST_F(MapMenuTest, DimensionsKeepPendingValuesAndFitTheMapMemory) {
 TEST_F(MapMenuTest, EscEndsAnEntryAndWhatWasTypedCounts) {
   Queue({"2"});
   Type("16");
-  Queue({"\x1b"});
+  Queue({pc::keys::kEsc});
   Type("8");
-  Queue({"\x1b", "1"});
+  Queue({pc::keys::kEsc, "1"});
   Type("-1");
-  Queue({"\x1b"});
+  Queue({pc::keys::kEsc});
   state.MapCells[0] = 5;
   RunMenuWithQueuedKeys("m");
   EXPECT_EQ(state.MapWidth, 16);
@@ -132,7 +133,7 @@ TEST_F(MenuScreenTest, FileMenuLines) {
 }
 
 TEST_F(MenuScreenTest, DialogsTitleLabelAndField) {
-  StopIn({"m", "2", "1", "2", "\r"});
+  StopIn({"m", "2", "1", "2", pc::keys::kEnter});
   EXPECT_EQ(TextAt(2, 20, 17), "Map Width/Height:");
   EXPECT_EQ(TextAt(4, 20, 15), "WIDTH :12      ");
   EXPECT_TRUE(InColour(4, 20, 7, 7));

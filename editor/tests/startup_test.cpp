@@ -2,6 +2,7 @@
 
 #include "editor_fixture.h"
 #include "map_view.h"
+#include "pc/keys.h"
 #include "screen_layout.h"
 
 namespace mozaiq::testing {
@@ -74,7 +75,7 @@ TEST_F(StartUpTest, CommandLineSizes) {
         Case{"-3", 16384, false}}) {
     FakePc fresh;
     EditorState fresh_state;
-    fresh.keys.push_back("\r");
+    fresh.keys.push_back(pc::keys::kEnter);
     StartUp(fresh_state, fresh, c.line);
     EXPECT_EQ(fresh_state.MapMemorySize, c.size) << c.line;
     EXPECT_EQ(fresh_state.MapCells.size(), static_cast<std::size_t>(c.size) + 1) << c.line;

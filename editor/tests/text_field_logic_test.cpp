@@ -3,22 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "pc/keys.h"
 #include "text_field.h"
 
 namespace mozaiq {
 namespace {
 
-std::string Ext(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
-}
-std::string Code(int code) {
-  return std::string(1, static_cast<char>(code));
-}
+namespace keys = pc::keys;
 
-const std::string kRight = Ext(77), kLeft = Ext(75), kIns = Ext(82), kDel = Ext(83),
-                  kHome = Ext(71), kEnd = Ext(79), kUp = Ext(72);
-const std::string kEnter = Code(13), kEsc = Code(27), kBackspace = Code(8), kCtrlY = Code(25),
-                  kCtrlT = Code(20), kCtrlR = Code(18);
+std::string Ctrl(char letter) {
+  return std::string(1, keys::CtrlCode(letter));
+}
 
 struct FieldCase {
   const char* name;
@@ -59,38 +54,45 @@ TEST_P(FieldKeys, EditsTextAndCursor) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, FieldKeys,
     ::testing::Values(
-        FieldCase{"DeleteAtSecondCell", "ABCD", {kRight, kDel}, "ACD ", 2},
-        FieldCase{"BackspaceAtSecondCell", "ABCD", {kRight, kBackspace}, "BCD ", 1},
-        FieldCase{"BackspaceAtFirstCellIgnored", "ABCD", {kBackspace}, "ABCD", 1},
-        FieldCase{"BackspacePastEnd", "ABCD", {kEnd, kBackspace}, "ABC ", 4},
-        FieldCase{"InsertPushesLastOff", "AB  ", {kIns, "x"}, "XAB ", 2, FieldStep::Continue, true},
+        FieldCase{"DeleteAtSecondCell", "ABCD", {keys::kRight, keys::kDel}, "ACD ", 2},
+        FieldCase{"BackspaceAtSecondCell", "ABCD", {keys::kRight, keys::kBackspace}, "BCD ", 1},
+        FieldCase{"BackspaceAtFirstCellIgnored", "ABCD", {keys::kBackspace}, "ABCD", 1},
+        FieldCase{"BackspacePastEnd", "ABCD", {keys::kEnd, keys::kBackspace}, "ABC ", 4},
+        FieldCase{
+            "InsertPushesLastOff", "AB  ", {keys::kIns, "x"}, "XAB ", 2, FieldStep::Continue, true},
         FieldCase{"InsertIntoFullText",
                   "ABCD",
-                  {kRight, kIns, "x"},
+                  {keys::kRight, keys::kIns, "x"},
                   "AXBC",
                   3,
                   FieldStep::Continue,
                   true},
-        FieldCase{"InsertToggledBack", "AB  ", {kIns, kIns, "x"}, "XB  ", 2},
+        FieldCase{"InsertToggledBack", "AB  ", {keys::kIns, keys::kIns, "x"}, "XB  ", 2},
         FieldCase{"OverwriteReplaces", "ABCD", {"x", "y"}, "XYCD", 3},
-        FieldCase{"TypingPastEndDoesNothing", "ABCD", {kEnd, "z", kRight}, "ABCD", 5},
-        FieldCase{"LeftFromPastEnd", "ABCD", {kEnd, kLeft}, "ABCD", 4},
-        FieldCase{"LeftAtFirstCell", "ABCD", {kLeft}, "ABCD", 1},
-        FieldCase{"RightStopsPastEnd", "AB", {kRight, kRight, kRight, kRight}, "AB", 3},
-        FieldCase{"EndAfterLastCharacter", "AB          ", {kEnd}, "AB          ", 3},
-        FieldCase{"EndOnAllBlanks", "    ", {kRight, kEnd}, "    ", 1},
-        FieldCase{"EndAtWidthDoesNothing",
-                  "AB          ",
-                  {kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight, kRight,
-                   kRight, kEnd},
-                  "AB          ",
-                  12},
-        FieldCase{"HomeReturns", "ABCD", {kRight, kRight, kHome}, "ABCD", 1},
-        FieldCase{"DeletePastEndIgnored", "ABCD", {kEnd, kDel}, "ABCD", 5},
-        FieldCase{"CtrlTBlanksToEnd", "ABCD", {kRight, kCtrlT}, "A   ", 2},
-        FieldCase{"CtrlTPastEndIgnored", "ABCD", {kEnd, kCtrlT}, "ABCD", 5},
-        FieldCase{"CtrlYBlanks", "ABCD", {kRight, kCtrlY}, "    ", 1},
-        FieldCase{"CtrlYThenCtrlRRestores", "ABCD", {kCtrlY, "q", kRight, kCtrlR}, "ABCD", 1},
+        FieldCase{"TypingPastEndDoesNothing", "ABCD", {keys::kEnd, "z", keys::kRight}, "ABCD", 5},
+        FieldCase{"LeftFromPastEnd", "ABCD", {keys::kEnd, keys::kLeft}, "ABCD", 4},
+        FieldCase{"LeftAtFirstCell", "ABCD", {keys::kLeft}, "ABCD", 1},
+        FieldCase{"RightStopsPastEnd",
+                  "AB",
+                  {keys::kRight, keys::kRight, keys::kRight, keys::kRight},
+                  "AB",
+                  3},
+        FieldCase{"EndAfterLastCharacter", "AB          ", {keys::kEnd}, "AB          ", 3},
+        FieldCase{"EndOnAllBlanks", "    ", {keys::kRight, keys::kEnd}, "    ", 1},
+        FieldCase{
+            "EndAtWidthDoesNothing",
+            "AB          ",
+            {keys::kRight, keys::kRight, keys::kRight, keys::kRight, keys::kRight, keys::kRight,
+             keys::kRight, keys::kRight, keys::kRight, keys::kRight, keys::kRight, keys::kEnd},
+            "AB          ",
+            12},
+        FieldCase{"HomeReturns", "ABCD", {keys::kRight, keys::kRight, keys::kHome}, "ABCD", 1},
+        FieldCase{"DeletePastEndIgnored", "ABCD", {keys::kEnd, keys::kDel}, "ABCD", 5},
+        FieldCase{"CtrlTBlanksToEnd", "ABCD", {keys::kRight, Ctrl('T')}, "A   ", 2},
+        FieldCase{"CtrlTPastEndIgnored", "ABCD", {keys::kEnd, Ctrl('T')}, "ABCD", 5},
+        FieldCase{"CtrlYBlanks", "ABCD", {keys::kRight, Ctrl('Y')}, "    ", 1},
+        FieldCase{
+            "CtrlYThenCtrlRRestores", "ABCD", {Ctrl('Y'), "q", keys::kRight, Ctrl('R')}, "ABCD", 1},
         FieldCase{"UpperCase", "    ", {"a", "B"}, "AB  ", 3},
         FieldCase{"LowerCase",
                   "    ",
@@ -122,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "0123456789"},
         FieldCase{
             "AllowedTestsUpperCase", "    ", {"a"}, "A   ", 2, FieldStep::Continue, false, "A"},
-        FieldCase{"ControlCharacterIsTyped", "    ", {Code(9), Code(1)}, "\t\x01  ", 3},
-        FieldCase{"OtherExtendedKeysIgnored", "ABCD", {kUp, Ext(59)}, "ABCD", 1},
-        FieldCase{"EnterEnds", "ABCD", {"x", kEnter}, "XBCD", 2, FieldStep::Enter},
-        FieldCase{"EscKeepsEdits", "    ", {"n", "a", kEsc}, "NA  ", 3, FieldStep::Escape},
+        FieldCase{"ControlCharacterIsTyped", "    ", {keys::kTab, Ctrl('A')}, "\t\x01  ", 3},
+        FieldCase{"OtherExtendedKeysIgnored", "ABCD", {keys::kUp, keys::FunctionKey(1)}, "ABCD", 1},
+        FieldCase{"EnterEnds", "ABCD", {"x", keys::kEnter}, "XBCD", 2, FieldStep::Enter},
+        FieldCase{"EscKeepsEdits", "    ", {"n", "a", keys::kEsc}, "NA  ", 3, FieldStep::Escape},
         FieldCase{"FullFieldEndsWhenAsked",
                   "    ",
                   {"a", "b", "c", "d"},

@@ -5,10 +5,13 @@
 #include <deque>
 #include <vector>
 
+#include "pc/keys.h"
 #include "text_field.h"
 
 namespace mozaiq {
 namespace {
+
+namespace keys = pc::keys;
 
 // Keys from a queue; the screen as it was at every key read.
 class RecordingPc final : public PcAdapter {
@@ -25,7 +28,7 @@ class RecordingPc final : public PcAdapter {
     seen.push_back(screen);
     if (keys.empty()) {
       ADD_FAILURE() << "the field asked for more keys";
-      return "\r";
+      return keys::kEnter;
     }
     std::string key = keys.front();
     keys.pop_front();
@@ -40,9 +43,6 @@ class RecordingPc final : public PcAdapter {
   std::vector<pc::Screen> seen;
 };
 
-const std::string kIns = std::string{'\0', 82};
-const std::string kLeft = std::string{'\0', 75};
-
 struct EditCase {
   std::string initial;
   std::vector<std::string> keys;
@@ -53,17 +53,21 @@ struct EditCase {
 
 TEST(EditField, KeySequencesAndResultFormats) {
   const EditCase cases[] = {
-      {"    ", {" ", "1", " ", "2", "\r"}, 1, " 1 2", " 1 2"},
-      {"      ", {" ", "1", " ", "2", "\r"}, 2, " 1 2", " 1 2  "},
-      {"      ", {" ", "1", " ", "2", "\r"}, 3, "1 2  ", " 1 2  "},
-      {"      ", {" ", "1", " ", "2", "\r"}, 4, "1 2", " 1 2  "},
-      {"    ", {" ", "1", " ", "2", "\r"}, 5, "12", " 1 2"},
-      {"    ", {" ", "1", " ", "2", "\r"}, 6, "12  ", " 1 2"},
-      {"    ", {" ", "1", " ", "2", "\r"}, 7, "  12", " 1 2"},
-      {"    ", {"a", "\r"}, 9, "", "A   "},
-      {"AB  ", {kIns, "x", kLeft, kLeft, "y", "\r"}, 1, "YXAB", "YXAB"},
-      {"    ", {"a", "b", "\x1b"}, 6, "\x1b", "AB  "},
-      {"ABCD", {"\x19", "\x12", "\r"}, 1, "ABCD", "ABCD"},
+      {"    ", {" ", "1", " ", "2", keys::kEnter}, 1, " 1 2", " 1 2"},
+      {"      ", {" ", "1", " ", "2", keys::kEnter}, 2, " 1 2", " 1 2  "},
+      {"      ", {" ", "1", " ", "2", keys::kEnter}, 3, "1 2  ", " 1 2  "},
+      {"      ", {" ", "1", " ", "2", keys::kEnter}, 4, "1 2", " 1 2  "},
+      {"    ", {" ", "1", " ", "2", keys::kEnter}, 5, "12", " 1 2"},
+      {"    ", {" ", "1", " ", "2", keys::kEnter}, 6, "12  ", " 1 2"},
+      {"    ", {" ", "1", " ", "2", keys::kEnter}, 7, "  12", " 1 2"},
+      {"    ", {"a", keys::kEnter}, 9, "", "A   "},
+      {"AB  ", {keys::kIns, "x", keys::kLeft, keys::kLeft, "y", keys::kEnter}, 1, "YXAB", "YXAB"},
+      {"    ", {"a", "b", keys::kEsc}, 6, keys::kEsc, "AB  "},
+      {"ABCD",
+       {std::string(1, keys::CtrlCode('Y')), std::string(1, keys::CtrlCode('R')), keys::kEnter},
+       1,
+       "ABCD",
+       "ABCD"},
   };
   for (const EditCase& c : cases) {
     RecordingPc pc;
@@ -81,7 +85,7 @@ TEST(EditField, FullFieldEndsByItselfWhenAsked) {
   pc.keys = {"1", "2", "3", "4"};
   std::string text(4, ' ');
   EXPECT_EQ(EditField(pc, 4, 26, text, 15, "0123456789", 7, kExitWhenFull, kCaseUpper), "1234");
-  pc.keys = {"a", "5", "\r"};
+  pc.keys = {"a", "5", keys::kEnter};
   text.assign(4, ' ');
   EXPECT_EQ(EditField(pc, 4, 26, text, 15, "0123456789", 1, kExitWhenFull, kCaseUpper), "5   ");
 }
@@ -105,7 +109,7 @@ std::vector<int> ChangedRows(const pc::Screen& shown, const pc::Screen& plain, i
 
 TEST(EditField, CursorIsAnUnderlineOrATallerBlockAndGoesAway) {
   RecordingPc pc;
-  pc.keys = {"q", kIns, "\r"};
+  pc.keys = {"q", keys::kIns, keys::kEnter};
   std::string text = "AB  ";
   pc.SetTextColour(7);
   EditField(pc, 4, 26, text, 15, "", 6, 1, kCaseUpper);
@@ -142,7 +146,7 @@ TEST(EditField, CursorPastTheLastCellStaysOnScreenAndRestoresIt) {
   RecordingPc pc;
   pc.screen.PrintText(4, 30, "Z", 7);
   const pc::Screen before = pc.screen;
-  pc.keys = {"a", "b", "c", "d", "e", "\r"};
+  pc.keys = {"a", "b", "c", "d", "e", keys::kEnter};
   std::string text(4, ' ');
   EXPECT_EQ(EditField(pc, 4, 26, text, 15, "", 1, 1, kCaseUpper), "ABCD");
   // Past the field the cursor covers the next cell, whatever it held.

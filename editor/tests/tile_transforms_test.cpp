@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
+#include "pc/keys.h"
 #include "screen_layout.h"
 
 namespace mozaiq::testing {
@@ -28,10 +29,17 @@ TEST_F(TileTransformsTest, WhereASinglePixelGoes) {
     Point from, to;
   };
   const Case cases[] = {
-      {"R", {7, 0}, {0, 0}},     {"R", {0, 0}, {0, 7}},     {"X", {7, 0}, {0, 0}},
-      {"X", {2, 5}, {5, 5}},     {"Y", {7, 0}, {7, 7}},     {Ext(72), {3, 0}, {3, 7}},
-      {Ext(72), {3, 4}, {3, 3}}, {Ext(80), {3, 7}, {3, 0}}, {Ext(75), {0, 3}, {7, 3}},
-      {Ext(75), {5, 3}, {4, 3}}, {Ext(77), {7, 3}, {0, 3}},
+      {"R", {7, 0}, {0, 0}},
+      {"R", {0, 0}, {0, 7}},
+      {"X", {7, 0}, {0, 0}},
+      {"X", {2, 5}, {5, 5}},
+      {"Y", {7, 0}, {7, 7}},
+      {pc::keys::kUp, {3, 0}, {3, 7}},
+      {pc::keys::kUp, {3, 4}, {3, 3}},
+      {pc::keys::kDown, {3, 7}, {3, 0}},
+      {pc::keys::kLeft, {0, 3}, {7, 3}},
+      {pc::keys::kLeft, {5, 3}, {4, 3}},
+      {pc::keys::kRight, {7, 3}, {0, 3}},
   };
   for (const Case& c : cases) {
     SetTile(OnePixel(c.from.x, c.from.y));
@@ -51,8 +59,9 @@ TEST_F(TileTransformsTest, RepeatedTransformsGiveTheTileBack) {
     std::string key;
     int times;
   };
-  for (const Case& c : {Case{"R", 4}, Case{"X", 2}, Case{"Y", 2}, Case{Ext(72), 8},
-                        Case{Ext(80), 8}, Case{Ext(75), 8}, Case{Ext(77), 8}}) {
+  for (const Case& c :
+       {Case{"R", 4}, Case{"X", 2}, Case{"Y", 2}, Case{pc::keys::kUp, 8}, Case{pc::keys::kDown, 8},
+        Case{pc::keys::kLeft, 8}, Case{pc::keys::kRight, 8}}) {
     SetTile(tile);
     for (int i = 0; i < c.times; ++i) {
       Pass(c.key);
@@ -67,7 +76,8 @@ TEST_F(TileTransformsTest, RepeatedTransformsGiveTheTileBack) {
 TEST_F(TileTransformsTest, TransformsLeaveTheMapViewStaleUntilItsNextRedraw) {
   SetTile(OnePixel(7, 0));
   Pass("5");  // the view shows the pixel at (7, 0) of each cell
-  for (const std::string& key : std::vector<std::string>{"X", "Y", "R", Ext(72), Ext(77)}) {
+  for (const std::string& key :
+       std::vector<std::string>{"X", "Y", "R", pc::keys::kUp, pc::keys::kRight}) {
     SetTile(OnePixel(7, 0));
     Pass("5");
     Pass(key);

@@ -1,15 +1,11 @@
 #include "key_map.h"
 
 #include "cp437.h"
-#include "dos_keys.h"
+#include "pc/keys.h"
 
 namespace pc::detail {
 
 namespace {
-
-std::string Character(int code) {
-  return std::string(1, static_cast<char>(code));
-}
 
 // Keypad keys with Num Lock off act as the cursor block.
 std::optional<SDL_Keycode> KeypadAsCursorKey(SDL_Keycode key) {
@@ -42,25 +38,25 @@ std::optional<SDL_Keycode> KeypadAsCursorKey(SDL_Keycode key) {
 std::optional<std::string> CursorKey(SDL_Keycode key, bool control) {
   switch (key) {
     case SDLK_UP:
-      return Extended(kScanUp);
+      return keys::kUp;
     case SDLK_DOWN:
-      return Extended(kScanDown);
+      return keys::kDown;
     case SDLK_LEFT:
-      return Extended(kScanLeft);
+      return keys::kLeft;
     case SDLK_RIGHT:
-      return Extended(kScanRight);
+      return keys::kRight;
     case SDLK_HOME:
-      return Extended(control ? kScanCtrlHome : kScanHome);
+      return control ? keys::kCtrlHome : keys::kHome;
     case SDLK_END:
-      return Extended(control ? kScanCtrlEnd : kScanEnd);
+      return control ? keys::kCtrlEnd : keys::kEnd;
     case SDLK_PAGEUP:
-      return Extended(kScanPageUp);
+      return keys::kPgUp;
     case SDLK_PAGEDOWN:
-      return Extended(kScanPageDown);
+      return keys::kPgDn;
     case SDLK_INSERT:
-      return Extended(kScanInsert);
+      return keys::kIns;
     case SDLK_DELETE:
-      return Extended(kScanDelete);
+      return keys::kDel;
     default:
       return std::nullopt;
   }
@@ -81,25 +77,25 @@ std::optional<std::string> DosKeyForKeyDown(SDL_Keycode key, Uint16 modifiers) {
     return cursor;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10) {
-    return Extended(kScanF1 + static_cast<int>(key - SDLK_F1));
+    return keys::FunctionKey(1 + static_cast<int>(key - SDLK_F1));
   }
   switch (key) {
     case SDLK_F11:
-      return Extended(kScanF11);
+      return keys::Extended(keys::kScanF11);
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return Character(13);
+      return keys::kEnter;
     case SDLK_ESCAPE:
-      return Character(27);
+      return keys::kEsc;
     case SDLK_BACKSPACE:
-      return Character(8);
+      return keys::kBackspace;
     case SDLK_TAB:
-      return shift ? Extended(kScanShiftTab) : Character(9);
+      return shift ? keys::Extended(keys::kScanShiftTab) : keys::kTab;
     default:
       break;
   }
   if (control && !alt && key >= SDLK_a && key <= SDLK_z) {
-    return Character(1 + static_cast<int>(key - SDLK_a));
+    return std::string(1, keys::CtrlCode(static_cast<char>('A' + (key - SDLK_a))));
   }
   return std::nullopt;
 }

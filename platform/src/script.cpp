@@ -10,7 +10,7 @@
 
 #include "ascii.h"
 #include "cp437.h"
-#include "dos_keys.h"
+#include "pc/keys.h"
 
 namespace pc::detail {
 
@@ -24,28 +24,28 @@ struct NamedKey {
 const std::vector<NamedKey>& NamedKeys() {
   static const std::vector<NamedKey> keys = [] {
     std::vector<NamedKey> list = {
-        {"Enter", "\r"},
-        {"Esc", "\x1b"},
-        {"Backspace", "\b"},
-        {"Tab", "\t"},
+        {"Enter", keys::kEnter},
+        {"Esc", keys::kEsc},
+        {"Backspace", keys::kBackspace},
+        {"Tab", keys::kTab},
         {"Space", " "},
-        {"Up", Extended(kScanUp)},
-        {"Down", Extended(kScanDown)},
-        {"Left", Extended(kScanLeft)},
-        {"Right", Extended(kScanRight)},
-        {"Home", Extended(kScanHome)},
-        {"End", Extended(kScanEnd)},
-        {"PgUp", Extended(kScanPageUp)},
-        {"PgDn", Extended(kScanPageDown)},
-        {"Ins", Extended(kScanInsert)},
-        {"Del", Extended(kScanDelete)},
-        {"CtrlHome", Extended(kScanCtrlHome)},
-        {"CtrlEnd", Extended(kScanCtrlEnd)},
+        {"Up", keys::kUp},
+        {"Down", keys::kDown},
+        {"Left", keys::kLeft},
+        {"Right", keys::kRight},
+        {"Home", keys::kHome},
+        {"End", keys::kEnd},
+        {"PgUp", keys::kPgUp},
+        {"PgDn", keys::kPgDn},
+        {"Ins", keys::kIns},
+        {"Del", keys::kDel},
+        {"CtrlHome", keys::kCtrlHome},
+        {"CtrlEnd", keys::kCtrlEnd},
     };
     static constexpr std::array<std::string_view, 10> kFunctionKeys = {
         "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
     for (int i = 0; i < 10; ++i) {
-      list.push_back({kFunctionKeys[i], Extended(kScanF1 + i)});
+      list.push_back({kFunctionKeys[i], keys::FunctionKey(i + 1)});
     }
     return list;
   }();
@@ -115,7 +115,8 @@ std::optional<std::string> ParseKeyName(std::string_view name) {
     if (!value) {
       return std::nullopt;
     }
-    return code ? std::string(1, static_cast<char>(*value)) : Extended(static_cast<int>(*value));
+    return code ? std::string(1, static_cast<char>(*value))
+                : keys::Extended(static_cast<int>(*value));
   }
   return std::nullopt;
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "dos_keys.h"
+#include "pc/keys.h"
 #include "stop_signals.h"
 
 namespace pc::detail {
@@ -63,22 +63,22 @@ std::optional<std::string> SequenceKey(int number, int modifier, char final) {
   const bool control = modifier == kControlModifier;
   switch (final) {
     case 'A':
-      return Extended(kScanUp);
+      return keys::kUp;
     case 'B':
-      return Extended(kScanDown);
+      return keys::kDown;
     case 'C':
-      return Extended(kScanRight);
+      return keys::kRight;
     case 'D':
-      return Extended(kScanLeft);
+      return keys::kLeft;
     case 'H':
-      return Extended(control ? kScanCtrlHome : kScanHome);
+      return control ? keys::kCtrlHome : keys::kHome;
     case 'F':
-      return Extended(control ? kScanCtrlEnd : kScanEnd);
+      return control ? keys::kCtrlEnd : keys::kEnd;
     case 'P':
     case 'Q':
     case 'R':
     case 'S':
-      return Extended(kScanF1 + (final - 'P'));
+      return keys::FunctionKey(1 + (final - 'P'));
     case '~':
       break;
     default:
@@ -87,30 +87,30 @@ std::optional<std::string> SequenceKey(int number, int modifier, char final) {
   switch (number) {
     case 1:
     case 7:
-      return Extended(control ? kScanCtrlHome : kScanHome);
+      return control ? keys::kCtrlHome : keys::kHome;
     case 2:
-      return Extended(kScanInsert);
+      return keys::kIns;
     case 3:
-      return Extended(kScanDelete);
+      return keys::kDel;
     case 4:
     case 8:
-      return Extended(control ? kScanCtrlEnd : kScanEnd);
+      return control ? keys::kCtrlEnd : keys::kEnd;
     case 5:
-      return Extended(kScanPageUp);
+      return keys::kPgUp;
     case 6:
-      return Extended(kScanPageDown);
+      return keys::kPgDn;
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return Extended(kScanF1 + (number - 11));  // F1..F5
+      return keys::FunctionKey(1 + (number - 11));
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return Extended(kScanF1 + 5 + (number - 17));  // F6..F10
+      return keys::FunctionKey(6 + (number - 17));
     default:
       return std::nullopt;
   }
@@ -119,9 +119,9 @@ std::optional<std::string> SequenceKey(int number, int modifier, char final) {
 std::string PlainKey(char byte) {
   switch (byte) {
     case '\n':
-      return "\r";
+      return keys::kEnter;
     case 127:
-      return "\b";
+      return keys::kBackspace;
     default:
       return std::string(1, byte);
   }
@@ -130,24 +130,24 @@ std::string PlainKey(char byte) {
 }  // namespace
 
 std::vector<std::string> DecodeTerminalKeys(std::string& bytes, bool complete) {
-  std::vector<std::string> keys;
+  std::vector<std::string> decoded;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    if (bytes[at] != '\x1b') {
-      keys.push_back(PlainKey(bytes[at++]));
+    if (bytes[at] != keys::kEscCode) {
+      decoded.push_back(PlainKey(bytes[at++]));
       continue;
     }
     if (at + 1 == bytes.size()) {
       if (!complete) {
         break;
       }
-      keys.push_back("\x1b");
+      decoded.push_back(keys::kEsc);
       ++at;
       continue;
     }
     const char introducer = bytes[at + 1];
     if (introducer != '[' && introducer != 'O') {
-      keys.push_back("\x1b");
+      decoded.push_back(keys::kEsc);
       ++at;
       continue;
     }
@@ -170,12 +170,12 @@ std::vector<std::string> DecodeTerminalKeys(std::string& bytes, bool complete) {
       continue;
     }
     if (std::optional<std::string> key = SequenceKey(parameters[0], parameters[1], bytes[end])) {
-      keys.push_back(*key);
+      decoded.push_back(*key);
     }
     at = end + 1;
   }
   bytes.erase(0, at);
-  return keys;
+  return decoded;
 }
 
 Terminal::Terminal() : input_is_terminal_(isatty(STDIN_FILENO) != 0) {}
@@ -205,7 +205,7 @@ bool Terminal::Poll(int timeout_ms) {
 
 std::string Terminal::TakeKey() {
   if (!input_is_terminal_) {
-    return "\r";
+    return keys::kEnter;
   }
   std::string key = std::move(keys_.front());
   keys_.pop_front();

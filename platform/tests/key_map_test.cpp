@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "key_map.h"
+#include "pc/keys.h"
 #include "terminal.h"
 #include "viewport.h"
 
 namespace pc::detail {
 namespace {
-
-std::string Ext(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
 
 struct KeyDownCase {
   SDL_Keycode key;
@@ -24,21 +21,35 @@ struct KeyDownCase {
 
 TEST(KeyMap, KeyPressesWithoutTextFollowTheDosTable) {
   const std::vector<KeyDownCase> cases = {
-      {SDLK_RETURN, KMOD_NONE, "\r"},       {SDLK_KP_ENTER, KMOD_NONE, "\r"},
-      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},     {SDLK_BACKSPACE, KMOD_NONE, "\b"},
-      {SDLK_TAB, KMOD_NONE, "\t"},          {SDLK_a, KMOD_LCTRL, "\x01"},
-      {SDLK_z, KMOD_RCTRL, "\x1a"},         {SDLK_a, KMOD_LCTRL | KMOD_LALT, std::nullopt},
-      {SDLK_UP, KMOD_NONE, Ext(72)},        {SDLK_DOWN, KMOD_NONE, Ext(80)},
-      {SDLK_LEFT, KMOD_NONE, Ext(75)},      {SDLK_RIGHT, KMOD_NONE, Ext(77)},
-      {SDLK_HOME, KMOD_NONE, Ext(71)},      {SDLK_END, KMOD_NONE, Ext(79)},
-      {SDLK_PAGEUP, KMOD_NONE, Ext(73)},    {SDLK_PAGEDOWN, KMOD_NONE, Ext(81)},
-      {SDLK_INSERT, KMOD_NONE, Ext(82)},    {SDLK_DELETE, KMOD_NONE, Ext(83)},
-      {SDLK_HOME, KMOD_LCTRL, Ext(119)},    {SDLK_END, KMOD_RCTRL, Ext(117)},
-      {SDLK_F1, KMOD_NONE, Ext(59)},        {SDLK_F10, KMOD_NONE, Ext(68)},
-      {SDLK_KP_8, KMOD_NONE, Ext(72)},      {SDLK_KP_7, KMOD_NONE, Ext(71)},
-      {SDLK_KP_PERIOD, KMOD_NONE, Ext(83)}, {SDLK_KP_8, KMOD_NUM, std::nullopt},  // types "8"
-      {SDLK_a, KMOD_NONE, std::nullopt},                                          // comes as text
-      {SDLK_a, KMOD_LSHIFT, std::nullopt},  {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
+      {SDLK_RETURN, KMOD_NONE, keys::kEnter},
+      {SDLK_KP_ENTER, KMOD_NONE, keys::kEnter},
+      {SDLK_ESCAPE, KMOD_NONE, keys::kEsc},
+      {SDLK_BACKSPACE, KMOD_NONE, keys::kBackspace},
+      {SDLK_TAB, KMOD_NONE, keys::kTab},
+      {SDLK_a, KMOD_LCTRL, "\x01"},
+      {SDLK_z, KMOD_RCTRL, "\x1a"},
+      {SDLK_a, KMOD_LCTRL | KMOD_LALT, std::nullopt},
+      {SDLK_UP, KMOD_NONE, keys::kUp},
+      {SDLK_DOWN, KMOD_NONE, keys::kDown},
+      {SDLK_LEFT, KMOD_NONE, keys::kLeft},
+      {SDLK_RIGHT, KMOD_NONE, keys::kRight},
+      {SDLK_HOME, KMOD_NONE, keys::kHome},
+      {SDLK_END, KMOD_NONE, keys::kEnd},
+      {SDLK_PAGEUP, KMOD_NONE, keys::kPgUp},
+      {SDLK_PAGEDOWN, KMOD_NONE, keys::kPgDn},
+      {SDLK_INSERT, KMOD_NONE, keys::kIns},
+      {SDLK_DELETE, KMOD_NONE, keys::kDel},
+      {SDLK_HOME, KMOD_LCTRL, keys::kCtrlHome},
+      {SDLK_END, KMOD_RCTRL, keys::kCtrlEnd},
+      {SDLK_F1, KMOD_NONE, keys::FunctionKey(1)},
+      {SDLK_F10, KMOD_NONE, keys::FunctionKey(10)},
+      {SDLK_KP_8, KMOD_NONE, keys::kUp},
+      {SDLK_KP_7, KMOD_NONE, keys::kHome},
+      {SDLK_KP_PERIOD, KMOD_NONE, keys::kDel},
+      {SDLK_KP_8, KMOD_NUM, std::nullopt},  // types "8"
+      {SDLK_a, KMOD_NONE, std::nullopt},    // comes as text
+      {SDLK_a, KMOD_LSHIFT, std::nullopt},
+      {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
   };
   for (const KeyDownCase& c : cases) {
     EXPECT_EQ(DosKeyForKeyDown(c.key, c.modifiers), c.text)
@@ -80,15 +91,16 @@ struct TerminalCase {
 
 TEST(TerminalKeys, EscapeSequencesBecomeExtendedKeys) {
   const std::vector<TerminalCase> cases = {
-      {"ab\n\x7f", {"a", "b", "\r", "\b"}},
-      {"\x1b[A\x1b[B\x1b[C\x1b[D", {Ext(72), Ext(80), Ext(77), Ext(75)}},
-      {"\x1bOA\x1bOH\x1bOF", {Ext(72), Ext(71), Ext(79)}},
+      {"ab\n\x7f", {"a", "b", keys::kEnter, keys::kBackspace}},
+      {"\x1b[A\x1b[B\x1b[C\x1b[D", {keys::kUp, keys::kDown, keys::kRight, keys::kLeft}},
+      {"\x1bOA\x1bOH\x1bOF", {keys::kUp, keys::kHome, keys::kEnd}},
       {"\x1b[1~\x1b[4~\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
-       {Ext(71), Ext(79), Ext(73), Ext(81), Ext(82), Ext(83)}},
-      {"\x1b[1;5H\x1b[1;5F", {Ext(119), Ext(117)}},
-      {"\x1bOP\x1bOS\x1b[15~\x1b[21~", {Ext(59), Ext(62), Ext(63), Ext(68)}},
-      {"\x1b", {"\x1b"}},
-      {"\x1bx", {"\x1b", "x"}},
+       {keys::kHome, keys::kEnd, keys::kPgUp, keys::kPgDn, keys::kIns, keys::kDel}},
+      {"\x1b[1;5H\x1b[1;5F", {keys::kCtrlHome, keys::kCtrlEnd}},
+      {"\x1bOP\x1bOS\x1b[15~\x1b[21~",
+       {keys::FunctionKey(1), keys::FunctionKey(4), keys::FunctionKey(5), keys::FunctionKey(10)}},
+      {keys::kEsc, {keys::kEsc}},
+      {"\x1bx", {keys::kEsc, "x"}},
       {"\x1b[99~q", {"q"}},
   };
   for (const TerminalCase& c : cases) {
@@ -103,7 +115,7 @@ TEST(TerminalKeys, ASequenceCutOffWaitsForTheRest) {
   EXPECT_EQ(DecodeTerminalKeys(bytes, false), std::vector<std::string>{"a"});
   EXPECT_EQ(bytes, "\x1b[1;");
   bytes += "5H";
-  EXPECT_EQ(DecodeTerminalKeys(bytes, false), std::vector<std::string>{Ext(119)});
+  EXPECT_EQ(DecodeTerminalKeys(bytes, false), std::vector<std::string>{keys::kCtrlHome});
   EXPECT_TRUE(bytes.empty());
 }
 

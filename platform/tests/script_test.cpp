@@ -9,16 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/keys.h"
 #include "pc_test/file_fixtures.h"
 #include "script.h"
 #include "script_backend.h"
 
 namespace pc::detail {
 namespace {
-
-std::string Ext(int scan_code) {
-  return std::string{'\0', static_cast<char>(scan_code)};
-}
 
 // Every event of a well-formed script, read to its end.
 std::vector<ScriptEvent> Events(std::string_view text) {
@@ -52,25 +49,25 @@ TEST(ScriptParser, KeyLinesGiveDosKeyText) {
       {"key !", "!"},
       {"key  ", " "},
       {"key #", "#"},
-      {"key Enter", "\r"},
-      {"key Esc", "\x1b"},
-      {"key Backspace", "\b"},
-      {"key Tab", "\t"},
+      {"key Enter", keys::kEnter},
+      {"key Esc", keys::kEsc},
+      {"key Backspace", keys::kBackspace},
+      {"key Tab", keys::kTab},
       {"key Space", " "},
-      {"key Up", Ext(72)},
-      {"key Down", Ext(80)},
-      {"key Left", Ext(75)},
-      {"key Right", Ext(77)},
-      {"key Home", Ext(71)},
-      {"key End", Ext(79)},
-      {"key PgUp", Ext(73)},
-      {"key PgDn", Ext(81)},
-      {"key Ins", Ext(82)},
-      {"key Del", Ext(83)},
-      {"key CtrlHome", Ext(119)},
-      {"key CtrlEnd", Ext(117)},
-      {"key F1", Ext(59)},
-      {"key F10", Ext(68)},
+      {"key Up", keys::kUp},
+      {"key Down", keys::kDown},
+      {"key Left", keys::kLeft},
+      {"key Right", keys::kRight},
+      {"key Home", keys::kHome},
+      {"key End", keys::kEnd},
+      {"key PgUp", keys::kPgUp},
+      {"key PgDn", keys::kPgDn},
+      {"key Ins", keys::kIns},
+      {"key Del", keys::kDel},
+      {"key CtrlHome", keys::kCtrlHome},
+      {"key CtrlEnd", keys::kCtrlEnd},
+      {"key F1", keys::FunctionKey(1)},
+      {"key F10", keys::FunctionKey(10)},
       {"key Ctrl+A", "\x01"},
       {"key Ctrl+z", "\x1a"},
       {"key \xc3\xa9", "\x82"},      // é
@@ -79,8 +76,8 @@ TEST(ScriptParser, KeyLinesGiveDosKeyText) {
       {"key code 65", "A"},
       {"key code 130", "\x82"},
       {"key code 0", std::string(1, '\0')},
-      {"key ext 71", Ext(71)},
-      {"key Enter   ", "\r"},
+      {"key ext 71", keys::kHome},
+      {"key Enter   ", keys::kEnter},
       {"  key b", "b"},
       {"key a\r", "a"},
   };
@@ -347,7 +344,7 @@ TEST_F(PlayerTest, TypedKeysMeetWaitingKeysBlockingReadsAndWaits) {
 
 TEST_F(PlayerTest, BlockingReadAppliesLinesUntilItHasAKey) {
   Load("wait 100\nmouse 5 6\ndown right\nkey Enter\nkey z\n");
-  EXPECT_EQ(Player().ReadKey(), "\r");
+  EXPECT_EQ(Player().ReadKey(), keys::kEnter);
   EXPECT_EQ(Player().Mouse().x, 5);
   EXPECT_TRUE(Player().Mouse().right);
   EXPECT_EQ(Player().ReadKey(), "z");

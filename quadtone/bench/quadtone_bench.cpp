@@ -9,6 +9,7 @@
 
 #include "fake_pc.h"
 #include "game_boy_tiles.h"
+#include "pc/keys.h"
 #include "pc_test/whole_run.h"
 #include "run_sequence.h"
 #include "test_files.h"
@@ -37,7 +38,7 @@ void BM_WholeConversion(benchmark::State& state) {
   const std::vector<std::string> parameters{"o", format, dir / "pic.pcx", dir / "tiles.out",
                                             dir / "map.out"};
   for (auto _ : state) {
-    FakePc pc({"\r", "a", "n", "\r"});
+    FakePc pc({pc::keys::kEnter, "a", "n", pc::keys::kEnter});
     benchmark::DoNotOptimize(quadtone::RunQuadtone(parameters, pc));
   }
   state.SetLabel(format);

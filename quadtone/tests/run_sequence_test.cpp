@@ -6,6 +6,7 @@
 
 #include "fake_pc.h"
 #include "io_failure.h"
+#include "pc/keys.h"
 #include "screen_steps.h"
 #include "test_files.h"
 
@@ -112,7 +113,7 @@ class RunSequenceFileTest : public ::testing::Test {
   }
 
   // Enter in the selection, any key, the dither key, Enter in the tuning.
-  static FakePc DefaultKeys() { return FakePc({"\r", "a", "n", "\r"}); }
+  static FakePc DefaultKeys() { return FakePc({pc::keys::kEnter, "a", "n", pc::keys::kEnter}); }
 
   TempDir dir;
 };
@@ -157,12 +158,13 @@ TEST_F(RunSequenceFileTest, OptimisedSetLargerThanTheGridReportsNoneOptimized) {
   // Home and Page Up down to one 8x8 tile, which is not blank.
   FakePc pc;
   for (int i = 0; i < 19; ++i) {
-    pc.AddKey(kKeyHome);
+    pc.AddKey(pc::keys::kHome);
   }
   for (int i = 0; i < 17; ++i) {
-    pc.AddKey(kKeyPageUp);
+    pc.AddKey(pc::keys::kPgUp);
   }
-  for (const char* key : {"\r", "a", "n", "\r"}) {
+  for (const std::string& key :
+       std::vector<std::string>{pc::keys::kEnter, "a", "n", pc::keys::kEnter}) {
     pc.AddKey(key);
   }
   const std::string tiles = dir / "t.bin", map = dir / "m.bin";
@@ -178,12 +180,13 @@ TEST_F(RunSequenceFileTest, TooManyTilesWritesNothing) {
   // End twelve times and Page Down seven times: 256x200, 32x25 tiles.
   FakePc pc;
   for (int i = 0; i < 12; ++i) {
-    pc.AddKey(std::string{'\0', '\x4F'});
+    pc.AddKey(pc::keys::kEnd);
   }
   for (int i = 0; i < 7; ++i) {
-    pc.AddKey(std::string{'\0', '\x51'});
+    pc.AddKey(pc::keys::kPgDn);
   }
-  for (const char* key : {"\r", "a", "d", "\r"}) {
+  for (const std::string& key :
+       std::vector<std::string>{pc::keys::kEnter, "a", "d", pc::keys::kEnter}) {
     pc.AddKey(key);
   }
   EXPECT_EQ(RunQuadtone({"n", "b", dir / "pic.pcx", dir / "t.bin", dir / "m.bin"}, pc), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_pc.h"
+#include "pc/keys.h"
 #include "shades.h"
 
 namespace quadtone {
@@ -27,24 +28,24 @@ int PressUntilStuck(std::string_view key, Selection& s) {
 
 TEST(ScreenStepsTest, SizeKeysKeepTheLimits) {
   Selection s;
-  EXPECT_EQ(PressUntilStuck(kKeyEnd, s), 12);
+  EXPECT_EQ(PressUntilStuck(pc::keys::kEnd, s), 12);
   EXPECT_EQ(Width(s), 256);
 
   s = {100, 0, 259, 143};
-  PressUntilStuck(kKeyEnd, s);
+  PressUntilStuck(pc::keys::kEnd, s);
   EXPECT_EQ(Width(s), 216);
   EXPECT_EQ(s.right, 315);
 
   s = {};
-  EXPECT_EQ(PressUntilStuck(kKeyHome, s), 19);
+  EXPECT_EQ(PressUntilStuck(pc::keys::kHome, s), 19);
   EXPECT_EQ(Width(s), 8);
-  EXPECT_EQ(PressUntilStuck(kKeyPageUp, s), 17);
+  EXPECT_EQ(PressUntilStuck(pc::keys::kPgUp, s), 17);
   EXPECT_EQ(Height(s), 8);
 
-  EXPECT_EQ(PressUntilStuck(kKeyPageDown, s), 24);
+  EXPECT_EQ(PressUntilStuck(pc::keys::kPgDn, s), 24);
   EXPECT_EQ(Height(s), 200);
   s = {0, 1, 159, 144};
-  PressUntilStuck(kKeyPageDown, s);
+  PressUntilStuck(pc::keys::kPgDn, s);
   EXPECT_EQ(Height(s), 192);
 }
 
@@ -56,10 +57,10 @@ TEST(ScreenStepsTest, GrowingStopsAtTheScreenEdge) {
     Selection expected;
   };
   const Case cases[] = {
-      {"right edge at 311", {104, 0, 311, 143}, kKeyEnd, {104, 0, 319, 143}},
-      {"right edge at 312", {105, 0, 312, 143}, kKeyEnd, {105, 0, 312, 143}},
-      {"bottom edge at 191", {0, 48, 159, 191}, kKeyPageDown, {0, 48, 159, 199}},
-      {"bottom edge at 192", {0, 49, 159, 192}, kKeyPageDown, {0, 49, 159, 192}},
+      {"right edge at 311", {104, 0, 311, 143}, pc::keys::kEnd, {104, 0, 319, 143}},
+      {"right edge at 312", {105, 0, 312, 143}, pc::keys::kEnd, {105, 0, 312, 143}},
+      {"bottom edge at 191", {0, 48, 159, 191}, pc::keys::kPgDn, {0, 48, 159, 199}},
+      {"bottom edge at 192", {0, 49, 159, 192}, pc::keys::kPgDn, {0, 49, 159, 192}},
   };
   for (const Case& c : cases) {
     Selection s = c.start;
@@ -70,18 +71,18 @@ TEST(ScreenStepsTest, GrowingStopsAtTheScreenEdge) {
 
 TEST(ScreenStepsTest, ArrowsMoveByOnePixelWithinTheScreen) {
   Selection s;
-  EXPECT_FALSE(ApplySelectionKey(kKeyUp, s));
-  EXPECT_FALSE(ApplySelectionKey(kKeyLeft, s));
-  EXPECT_TRUE(ApplySelectionKey(kKeyRight, s));
+  EXPECT_FALSE(ApplySelectionKey(pc::keys::kUp, s));
+  EXPECT_FALSE(ApplySelectionKey(pc::keys::kLeft, s));
+  EXPECT_TRUE(ApplySelectionKey(pc::keys::kRight, s));
   EXPECT_EQ(s, (Selection{1, 0, 160, 143}));
-  EXPECT_TRUE(ApplySelectionKey(kKeyDown, s));
+  EXPECT_TRUE(ApplySelectionKey(pc::keys::kDown, s));
   EXPECT_EQ(s, (Selection{1, 1, 160, 144}));
-  EXPECT_EQ(PressUntilStuck(kKeyRight, s), 159);
+  EXPECT_EQ(PressUntilStuck(pc::keys::kRight, s), 159);
   EXPECT_EQ(s.right, 319);
-  EXPECT_EQ(PressUntilStuck(kKeyDown, s), 55);
+  EXPECT_EQ(PressUntilStuck(pc::keys::kDown, s), 55);
   EXPECT_EQ(s.bottom, 199);
   EXPECT_FALSE(ApplySelectionKey("a", s));
-  EXPECT_FALSE(ApplySelectionKey(std::string{'\0', 'G', 'x'}, s));
+  EXPECT_FALSE(ApplySelectionKey(pc::keys::kHome + "x", s));
 }
 
 // The test picture's pixel (x, y): never 0.
@@ -100,7 +101,8 @@ void LoadTestPicture(RunRecord& record, FakePc& pc) {
 
 TEST(ScreenStepsTest, SelectionMovesTheRegionToTheCorner) {
   RunRecord record;
-  FakePc pc({kKeyRight, kKeyDown, kKeyDown, kKeyHome, kKeyPageUp, kKeyEnter});
+  FakePc pc({pc::keys::kRight, pc::keys::kDown, pc::keys::kDown, pc::keys::kHome, pc::keys::kPgUp,
+             pc::keys::kEnter});
   LoadTestPicture(record, pc);
   SelectRegion(record, pc);
   const Selection expected{1, 2, 152, 137};
@@ -119,7 +121,7 @@ TEST(ScreenStepsTest, SelectionMovesTheRegionToTheCorner) {
 
 TEST(ScreenStepsTest, OutlineCyclesOnceAFrame) {
   RunRecord record;
-  FakePc pc({kKeyEnter});
+  FakePc pc({pc::keys::kEnter});
   LoadTestPicture(record, pc);
   pc.HoldKeysUntilFrame(5);
   SelectRegion(record, pc);
@@ -130,7 +132,7 @@ TEST(ScreenStepsTest, OutlineCyclesOnceAFrame) {
 
 TEST(ScreenStepsTest, AcceptedKeyRemovesTheOldOutline) {
   RunRecord record;
-  FakePc pc({kKeyRight, kKeyEnter});
+  FakePc pc({pc::keys::kRight, pc::keys::kEnter});
   pc.canvas.fill(200);
   record.PictureBuffer.assign(pc.canvas.begin(), pc.canvas.end());
   SelectRegion(record, pc);
@@ -144,11 +146,11 @@ TEST(ScreenStepsTest, FailedKeysChangeNothing) {
   FakePc pc;
   LoadTestPicture(record, pc);
   for (int i = 0; i < 19; ++i) {
-    pc.AddKey(kKeyHome);
+    pc.AddKey(pc::keys::kHome);
   }
-  pc.AddKey(kKeyHome);
-  pc.AddKey(kKeyRight);
-  pc.AddKey(kKeyEnter);
+  pc.AddKey(pc::keys::kHome);
+  pc.AddKey(pc::keys::kRight);
+  pc.AddKey(pc::keys::kEnter);
   SelectRegion(record, pc);
   EXPECT_EQ(record.Selection, (Selection{1, 0, 8, 143}));
 }
@@ -158,12 +160,12 @@ TEST(ScreenStepsTest, OffGridRegionsGetAnExtraColumnOfColourZero) {
   FakePc pc;
   LoadTestPicture(record, pc);
   for (int i = 0; i < 12; ++i) {
-    pc.AddKey(kKeyEnd);
+    pc.AddKey(pc::keys::kEnd);
   }
   for (int i = 0; i < 4; ++i) {
-    pc.AddKey(kKeyRight);
+    pc.AddKey(pc::keys::kRight);
   }
-  pc.AddKey(kKeyEnter);
+  pc.AddKey(pc::keys::kEnter);
   SelectRegion(record, pc);
   EXPECT_EQ(record.Selection, (Selection{4, 0, 259, 143}));
   EXPECT_EQ(record.MapColumns, 33);
@@ -193,7 +195,7 @@ TEST(ScreenStepsTest, TuningPreviewsEveryKeyAndQuantisesAfterEnter) {
   RunRecord record;
   record.MapColumns = 1;
   record.MapRows = 1;
-  FakePc pc({"1", "a", "6", "6", std::string{'\0', 'H'}, kKeyEnter});
+  FakePc pc({"1", "a", "6", "6", pc::keys::kUp, pc::keys::kEnter});
   pc.canvas[0] = 14;
   pc.canvas[1] = 15;
   pc.canvas[2] = 49;

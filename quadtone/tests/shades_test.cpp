@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_pc.h"
+#include "pc/keys.h"
 
 namespace quadtone {
 namespace {
@@ -136,7 +137,7 @@ TEST(ShadesTest, DitherKeys) {
   CanvasArray canvas;
   canvas.fill(16);
   ApplyDitherKey("N", canvas);
-  ApplyDitherKey(std::string{'\0', 'D'}, canvas);
+  ApplyDitherKey(pc::keys::FunctionKey(10), canvas);  // NUL and 'D'
   EXPECT_EQ(canvas[0], 16);
   ApplyDitherKey("D", canvas);
   EXPECT_EQ(canvas[0], 15);
@@ -177,7 +178,7 @@ TEST(ShadesTest, TuningKeysStopAtOneLevelPerShade) {
     EXPECT_EQ(ranges, fifteen);
   }
   ShadeRanges ranges = kDefaultShadeRanges;
-  for (std::string_view other : {"7", "a", "\r", "12"}) {
+  for (const std::string& other : std::vector<std::string>{"7", "a", pc::keys::kEnter, "12"}) {
     EXPECT_FALSE(ApplyTuningKey(other, ranges));
   }
   EXPECT_EQ(ranges, kDefaultShadeRanges);
