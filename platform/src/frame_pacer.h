@@ -41,4 +41,13 @@ class FramePacer {
   std::int64_t idle_frame_ = -1;
 };
 
+// Whole milliseconds until `deadline`, rounded up so a wait never ends early.
+inline int MillisecondsUntil(FramePacer::Clock::time_point deadline) {
+  const auto left = deadline - FramePacer::Clock::now();
+  if (left <= FramePacer::Clock::duration::zero()) {
+    return 0;
+  }
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
 }  // namespace pc::detail

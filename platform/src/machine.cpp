@@ -9,9 +9,9 @@
 
 #include "backend.h"
 #include "console.h"
+#include "interactive_backend.h"
 #include "pc/dos_file.h"
 #include "script_backend.h"
-#include "window_backend.h"
 
 namespace pc {
 
@@ -61,7 +61,7 @@ Machine::Machine(const MachineOptions& options) {
   if (script != nullptr && *script != '\0') {
     backend_ = ScriptBackendFor(script);
   } else {
-    backend_ = detail::MakeWindowBackend(options);
+    backend_ = detail::MakeInteractiveBackend(options);
   }
 }
 

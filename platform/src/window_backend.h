@@ -1,13 +1,59 @@
-// The interactive PC: the terminal in text mode, a window in graphics mode.
+// Graphics mode of the interactive PC: a window shows the screen, and keys
+// and the mouse come from its events. It lives as long as graphics mode.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 
-#include "backend.h"
+#include "mode_backend.h"
 #include "pc/machine.h"
+#include "window.h"
 
 namespace pc::detail {
 
-std::unique_ptr<Backend> MakeWindowBackend(const MachineOptions& options);
+class WindowBackend final : public ModeBackend {
+ public:
+  // Opens the window that shows `screen`, or ends the program with the
+  // reason. `options`, `screen` and `pacer` outlive the window.
+  WindowBackend(const MachineOptions& options, const Screen& screen, const FramePacer& pacer);
+
+  // Shows the whole screen now.
+  void PresentWhole();
+
+  bool KeyWaiting() override;
+  std::string TakeKey() override;
+  std::string ReadKey() override;
+  void WaitForInput(Clock::time_point deadline) override;
+  void PresentIfDue(bool now) override;
+  MouseState Mouse() override;
+  void WaitForRetrace(Clock::time_point boundary) override;
+
+ private:
+  void PumpEvents();
+  void Handle(WindowEvent& event);
+  void HandleButton(const WindowEvent& button);
+  std::string ScreenshotName() const;
+  void SaveScreenshot();
+  [[noreturn]] void CloseRequested();
+
+  const MachineOptions& options_;
+  const Screen& screen_;
+  const FramePacer& pacer_;
+  std::unique_ptr<Window> window_;
+  std::deque<std::string> keys_;
+  MouseState mouse_;  // buttons; the position is kept in window coordinates
+  // A press is seen by the next mouse poll even when released before it.
+  bool pressed_left_ = false;
+  bool pressed_right_ = false;
+  WindowPoint pointer_;
+  std::uint64_t presented_version_ = 0;
+  std::int64_t presented_frame_ = -1;
+  bool needs_redraw_ = true;
+};
+
+// Ends the program, as opening the window would, when no window can open.
+void CheckDisplayOrExit(const MachineOptions& options);
 
 }  // namespace pc::detail

@@ -1,0 +1,24 @@
+// Text mode of the interactive PC: keys from the terminal, no screen shown
+// and no mouse.
+#pragma once
+
+#include "mode_backend.h"
+#include "terminal.h"
+
+namespace pc::detail {
+
+class TerminalBackend final : public ModeBackend {
+ public:
+  bool KeyWaiting() override { return terminal_.Poll(0); }
+  std::string TakeKey() override { return terminal_.TakeKey(); }
+  std::string ReadKey() override;
+  void WaitForInput(Clock::time_point deadline) override;
+  void PresentIfDue(bool) override {}
+  MouseState Mouse() override { return {}; }
+  void WaitForRetrace(Clock::time_point boundary) override;
+
+ private:
+  Terminal terminal_;
+};
+
+}  // namespace pc::detail
