@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "editor_state.h"
-#include "main_loop.h"
 #include "pc/machine.h"
-#include "pc_adapter.h"
-#include "startup.h"
+#include "shell/editor_state.h"
+#include "shell/main_loop.h"
+#include "shell/pc_adapter.h"
+#include "shell/startup.h"
 
 namespace {
 

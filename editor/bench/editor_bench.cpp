@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "../tests/fake_pc.h"
-#include "editor_state.h"
-#include "main_loop.h"
-#include "map_view.h"
 #include "pc/keys.h"
 #include "pc/machine.h"
-#include "pc_adapter.h"
 #include "pc_test/file_fixtures.h"
 #include "pc_test/whole_run.h"
-#include "startup.h"
+#include "shell/editor_state.h"
+#include "shell/main_loop.h"
+#include "shell/pc_adapter.h"
+#include "shell/startup.h"
+#include "tiles_and_map/map_view.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "asm_source.h"
-#include "editor_state.h"
-#include "map_file.h"
+#include "files_and_menus/asm_source.h"
+#include "files_and_menus/map_file.h"
+#include "files_and_menus/tile_file.h"
 #include "pc/dos_file.h"
 #include "pc_test/file_fixtures.h"
-#include "tile_file.h"
+#include "shell/editor_state.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "editor_state.h"
 #include "fake_pc.h"
 #include "fuzz_check.h"
-#include "main_loop.h"
 #include "pc/keys.h"
-#include "startup.h"
+#include "shell/editor_state.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
 
 namespace {
 

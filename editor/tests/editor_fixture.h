@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "editor_state.h"
 #include "fake_pc.h"
-#include "main_loop.h"
 #include "pc/keys.h"
-#include "startup.h"
-#include "tile_set.h"
+#include "shell/editor_state.h"
+#include "shell/main_loop.h"
+#include "shell/startup.h"
+#include "tiles_and_map/tile_set.h"
 
 namespace mozaiq::testing {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "pc_adapter.h"
+#include "shell/pc_adapter.h"
 
 namespace mozaiq::testing {
 

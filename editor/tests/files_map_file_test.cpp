@@ -1,4 +1,4 @@
-#include "map_file.h"
+#include "files_and_menus/map_file.h"
 
 #include <gtest/gtest.h>
 

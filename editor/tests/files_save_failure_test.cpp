@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "asm_source.h"
+#include "files_and_menus/asm_source.h"
+#include "files_and_menus/map_file.h"
+#include "files_and_menus/tile_file.h"
 #include "files_temp_dir.h"
-#include "map_file.h"
 #include "pc/dos_file.h"
-#include "tile_file.h"
 
 namespace mozaiq {
 namespace {

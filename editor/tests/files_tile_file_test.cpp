@@ -1,4 +1,4 @@
-#include "tile_file.h"
+#include "files_and_menus/tile_file.h"
 
 #include <gtest/gtest.h>
 

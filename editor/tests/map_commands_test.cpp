@@ -3,10 +3,10 @@
 #include <numeric>
 
 #include "editor_fixture.h"
-#include "map_commands.h"
-#include "map_view.h"
 #include "pc/keys.h"
-#include "screen_layout.h"
+#include "shell/screen_layout.h"
+#include "tiles_and_map/map_commands.h"
+#include "tiles_and_map/map_view.h"
 
 namespace mozaiq::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "editor_fixture.h"
 #include "pc/keys.h"
-#include "screen_layout.h"
+#include "shell/screen_layout.h"
 
 namespace mozaiq::testing {
 namespace {

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "file_menu.h"
+#include "files_and_menus/tile_file.h"
 #include "files_temp_dir.h"
 #include "menu_fixture.h"
 #include "pc/keys.h"
-#include "tile_file.h"
 
 namespace mozaiq {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "file_directory.h"
+#include "files_and_menus/file_directory.h"
 #include "files_temp_dir.h"
 #include "menu_script_run.h"
 

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "file_menu.h"
-#include "map_view.h"
+#include "files_and_menus/menu.h"
 #include "menu_fixture.h"
 #include "pc/keys.h"
+#include "tiles_and_map/map_view.h"
 
 namespace mozaiq {
 namespace {

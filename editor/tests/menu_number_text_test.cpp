@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "number_text.h"
+#include "files_and_menus/number_text.h"
 
 namespace mozaiq {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "screen_layout.h"
+#include "shell/screen_layout.h"
 
 namespace mozaiq::testing {
 namespace {

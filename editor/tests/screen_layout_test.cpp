@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "editor_fixture.h"
-#include "screen_layout.h"
+#include "shell/screen_layout.h"
 
 namespace mozaiq::testing {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "map_view.h"
 #include "pc/keys.h"
-#include "screen_layout.h"
+#include "shell/screen_layout.h"
+#include "tiles_and_map/map_view.h"
 
 namespace mozaiq::testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "files_and_menus/text_field.h"
 #include "pc/keys.h"
-#include "text_field.h"
 
 namespace mozaiq {
 namespace {

@@ -5,8 +5,8 @@
 #include <deque>
 #include <vector>
 
+#include "files_and_menus/text_field.h"
 #include "pc/keys.h"
-#include "text_field.h"
 
 namespace mozaiq {
 namespace {
