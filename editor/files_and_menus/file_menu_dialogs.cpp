@@ -58,7 +58,8 @@ std::optional<pc::dos::InputFile> OpenForLoad(EditorState& state, PcAdapter& pc,
 }
 
 // Asks for a name and, unless none was given or the user declines to
-// replace an existing file, writes it through a temporary file.
+// replace an existing file, writes it. A failed write leaves the old file,
+// clears the overwrite question and shows "Save Failed.".
 void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::string_view label,
                 const Transfer& transfer) {
   const std::string name = AskFileName(pc, title, label);
