@@ -38,6 +38,12 @@ std::string AskFileName(PcAdapter& pc, std::string_view title, std::string_view 
   return pc::dos::DiskName(FieldResult(FileName, 2));  // without trailing blanks
 }
 
+// The file can be opened for reading and holds at least one byte.
+bool FileExists(std::string_view name) {
+  pc::dos::InputFile file(name);
+  return file.IsOpen() && file.ReadByte() >= 0;
+}
+
 void ShowMessageAndWait(EditorState& state, PcAdapter& pc, std::string_view message) {
   pc.PrintText(kMessageRow, MenuColumn, message);
   WaitKeyOrClick(state, pc);
@@ -86,11 +92,6 @@ void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::
 }
 
 }  // namespace
-
-bool FileExists(std::string_view name) {
-  pc::dos::InputFile file(name);
-  return file.IsOpen() && file.ReadByte() >= 0;
-}
 
 void TileLoadDialog(EditorState& state, PcAdapter& pc) {
   auto file = OpenForLoad(state, pc, "Load File:", "TFILE:");

@@ -2,15 +2,10 @@
 // file and runs one transfer.
 #pragma once
 
-#include <string_view>
-
 #include "shell/editor_state.h"
 #include "shell/pc_adapter.h"
 
 namespace mozaiq {
-
-// The file can be opened for reading and holds at least one byte.
-bool FileExists(std::string_view name);
 
 // Tile binary file from tile 0, or from the selected tile (SelectedTileMode).
 void TileLoadDialog(EditorState& state, PcAdapter& pc);
