@@ -2,7 +2,8 @@
 // length, then the tile set and the map held against what the load must
 // give. Byte 0 of the input picks the key, byte 1 the selected tile, bytes 2
 // and 3 the map's width and height; the rest is the file. The file lives in
-// memory and is opened by its /dev/fd name, which fits the name field.
+// memory and is opened by its /dev/fd name, which fits the name field (and is
+// found after the field upper-cases it, as names are found whatever the case).
 #include <sys/mman.h>
 #include <unistd.h>
 
