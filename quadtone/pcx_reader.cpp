@@ -253,12 +253,9 @@ class SourceReader {
 }  // namespace
 
 ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc) {
-  if (!pc::dos::Exists(record.SourceFile)) {
-    return ReadStatus::NotFound;
-  }
   pc::dos::InputFile file(record.SourceFile);
   if (!file.IsOpen()) {
-    throw IoFailure(record.SourceFile, "cannot read: " + file.Error());
+    return ReadStatus::NotFound;
   }
   const std::optional<std::uint64_t> size = file.RegularSize();
   if (!size) {

@@ -80,8 +80,8 @@ void ReadPcxPalette(std::span<const std::uint8_t> file, pc::Palette6& palette);
 // file's size. With ReadOk the display is in graphics mode with every
 // palette entry black, the canvas holds the picture, and Palette and
 // PictureBuffer are filled; otherwise the display is untouched. A file that
-// exists but cannot be read, or is not a regular file (whose end is
-// unknown), throws IoFailure.
+// cannot be opened is NotFound; one that fails while it is read, or is not a
+// regular file (whose end is unknown), throws IoFailure.
 ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc);
 
 }  // namespace quadtone
