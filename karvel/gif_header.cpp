@@ -24,6 +24,7 @@ bool readSignature() {
   if (std::equal(signature.begin(), signature.end(), kSignature.begin())) {
     return true;
   }
+  printError("ERROR : not a GIF file\n");
   reportNotGif87a(signature.data());
   return false;
 }
@@ -64,7 +65,6 @@ std::uint16_t get_word() {
 
 std::int16_t readHeaderInformation() {
   if (!readSignature()) {
-    printError("ERROR : not a GIF file\n");
     return 0;
   }
   get_word();
