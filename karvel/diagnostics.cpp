@@ -1,21 +1,31 @@
 #include "diagnostics.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "karvel.h"
+#include "pc/dos_file.h"
 
 namespace karvel {
 
 namespace {
 
+// The picture as a command names it: the file found whatever the case typed.
+std::string pictureOnDisk() {
+  const std::optional<std::filesystem::path> found = pc::dos::Find(gifFilename);
+  return found ? found->string() : gifFilename;
+}
+
 // Two commands that give a picture a colour table of exactly `size`
 // entries: its own colours first, then distinct dark blues.
 std::string padCommand(unsigned size, std::string_view last_blue) {
   const std::string n = std::to_string(size);
-  return "convert " + gifFilename + " -set colorspace sRGB -unique-colors \\( -size " + n +
+  const std::string picture = pictureOnDisk();
+  return "convert " + picture + " -set colorspace sRGB -unique-colors \\( -size " + n +
          "x1 gradient:'#000000'-'" + std::string(last_blue) + "' \\) +append -crop " + n +
-         "x1+0+0 +repage pal.png && convert " + gifFilename +
+         "x1+0+0 +repage pal.png && convert " + picture +
          " -set colorspace sRGB +dither -remap pal.png GIF87:out.gif";
 }
 
@@ -36,7 +46,7 @@ void reportNotGif87a(const unsigned char* signature) {
   const std::string found(reinterpret_cast<const char*>(signature), 6);
   if (found == "GIF89a") {
     reportError(gifFilename, "GIF89a picture; only GIF87a is read");
-    reportHint("make a GIF87a: convert " + gifFilename + " GIF87:out.gif");
+    reportHint("make a GIF87a: convert " + pictureOnDisk() + " GIF87:out.gif");
   } else {
     reportError(gifFilename, "not a GIF87a picture (it does not begin with \"GIF87a\")");
   }
@@ -58,7 +68,7 @@ void hintLargePicture() {
   }
   reportHint(gifFilename + ": " + std::to_string(imageWidth) + "x" + std::to_string(imageHeight) +
              " pixels; only the top-left 256x256 are converted (to scale it down: convert " +
-             gifFilename + " -sample 256x256 GIF87:out.gif)");
+             pictureOnDisk() + " -sample 256x256 GIF87:out.gif)");
 }
 
 }  // namespace karvel

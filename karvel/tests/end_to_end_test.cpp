@@ -43,6 +43,7 @@ TEST(EndToEnd, ErrorPathsGiveTheirStatusAndOneLineOnStandardError) {
   TempDir dir;
   writeFile(dir / "PIC.GIF", encodeGif(8, 8, 256, Bytes(64, 3)));
   writeFile(dir / "OLD.GIF", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x83});
+  writeFile(dir / "old89.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x83});
   writeFile(dir / "TWO.GIF", gifHeader(8, 8, 0x80, 2));
   writeFile(dir / "SIXTY4.GIF", gifHeader(8, 8, 0x85, 64));
   writeFile(dir / "WIDE.GIF", encodeGif(300, 10, 256, Bytes(3000, 1)));
@@ -72,6 +73,10 @@ TEST(EndToEnd, ErrorPathsGiveTheirStatusAndOneLineOnStandardError) {
       {"", "OLD", 1, "ERROR : not a GIF file\n",
        "karvel: OLD.GIF: GIF89a picture; only GIF87a is read\n"
        "karvel: hint: make a GIF87a: convert OLD.GIF GIF87:out.gif\n"},
+      // The hint's command names the file as it is on disk.
+      {"", "OLD89", 1, "ERROR : not a GIF file\n",
+       "karvel: OLD89.GIF: GIF89a picture; only GIF87a is read\n"
+       "karvel: hint: make a GIF87a: convert old89.gif GIF87:out.gif\n"},
       {"", "PIC.MAP", 1, "ERROR : not a GIF file\n",
        "karvel: PIC.MAP: not a GIF87a picture (it does not begin with \"GIF87a\")\n"},
       {"", "TWO", 1, "ERROR : this is not a 16 or 256 colour image\n",
