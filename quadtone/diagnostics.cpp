@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 #include "pc/dos_file.h"
 
@@ -114,7 +116,9 @@ void ReportUnrecognisedParameters(const std::vector<std::string>& parameters,
 void ReportRejectedPicture(ReadStatus status, const std::string& file) {
   ReportError(file, PictureProblem(status, file));
   if (status == ReadStatus::NotEightBit) {
-    ReportHint("make an 8-bit PCX with one plane: convert " + file +
+    // The command names the file as found on disk, whatever the case typed.
+    const std::optional<std::filesystem::path> found = pc::dos::Find(file);
+    ReportHint("make an 8-bit PCX with one plane: convert " + (found ? found->string() : file) +
                " +dither -colors 256 -type Palette -set colorspace sRGB PCX:out.pcx");
   }
 }

@@ -398,6 +398,10 @@ TEST_F(EndToEndTest, ErrorsGiveStatus1AndOneLineOnStandardError) {
        "quadtone: deep.pcx: 8 bits per pixel in 3 planes; only 8 bits in 1 plane are read\n"
        "quadtone: hint: make an 8-bit PCX with one plane: convert deep.pcx +dither -colors 256 "
        "-type Palette -set colorspace sRGB PCX:out.pcx\n"},
+      {"n b DEEP.PCX t.bin",
+       "quadtone: DEEP.PCX: 8 bits per pixel in 3 planes; only 8 bits in 1 plane are read\n"
+       "quadtone: hint: make an 8-bit PCX with one plane: convert deep.pcx +dither -colors 256 "
+       "-type Palette -set colorspace sRGB PCX:out.pcx\n"},
   };
   for (const Case& c : cases) {
     const RunResult run = Quadtone({}, c.arguments);
