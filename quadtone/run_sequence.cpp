@@ -187,6 +187,12 @@ int RunQuadtone(const std::vector<std::string>& parameters, PcAdapter& pc) {
   bool converted = false;
   if (!recognised) {
     record->ErrorStatus = 1;
+    if (record->OutputFormat == OutputFormat::Unrecognised) {
+      PrintError(pc, "unknown format.");
+    }
+    if (record->ConversionMode == ConversionMode::Unrecognised) {
+      PrintError(pc, "unknown mode.");
+    }
     ReportUnrecognisedParameters(parameters, *record);
   } else if (ParametersAccepted(parameters, *record)) {
     RefuseOutputsOverInputs(*record);
@@ -195,12 +201,6 @@ int RunQuadtone(const std::vector<std::string>& parameters, PcAdapter& pc) {
   } else {
     PrintUsage(pc);
     ReportRejectedParameters(parameters, *record);
-  }
-  if (record->OutputFormat == OutputFormat::Unrecognised) {
-    PrintError(pc, "unknown format.");
-  }
-  if (record->ConversionMode == ConversionMode::Unrecognised) {
-    PrintError(pc, "unknown mode.");
   }
   // Usage text and error messages end the run with status 1.
   return converted ? 0 : 1;
