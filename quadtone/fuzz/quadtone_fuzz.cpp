@@ -1,12 +1,17 @@
 // Any bytes as a PCX file through the reader, then the region, grey
 // conversion, dither, tuning, quantisation, tile building and the writers'
-// text, steered by header bytes the reader ignores.
+// text, steered by header bytes the reader ignores. The data fed to the
+// decoder in small pieces, as the file reader feeds it, must decode as the
+// whole.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "fake_pc.h"
+#include "fuzz_check.h"
 #include "game_boy_tiles.h"
 #include "output_writers.h"
 #include "pcx_reader.h"
@@ -25,6 +30,20 @@ quadtone::Selection SteeredSelection(std::span<const std::uint8_t> file) {
           static_cast<std::uint16_t>(top + height - 1)};
 }
 
+// The data, the palette marker and the palette fed in pieces of 1 to 16
+// bytes, steered by an ignored header byte, until the decoder wants no more.
+void DecodeInPieces(std::span<const std::uint8_t> file, int line_length, quadtone::Canvas canvas) {
+  using quadtone::kPcxHeaderSize;
+  const std::size_t piece = file[66] % 16 + 1;
+  quadtone::PcxDecoder decoder(line_length, canvas,
+                               file.size() - kPcxHeaderSize - quadtone::kPcxPaletteBlockSize);
+  for (std::size_t at = kPcxHeaderSize; at < file.size(); at += piece) {
+    if (!decoder.Feed(file.subspan(at, std::min(piece, file.size() - at)))) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pc->SetGraphicsMode();
   const Canvas canvas = pc->Canvas();
   DecodePcxData(file, layout.line_length, canvas);
+  const auto pieces = std::make_unique<std::array<std::uint8_t, kCanvasSize>>();
+  DecodeInPieces(file, layout.line_length, *pieces);
+  pc::test::FuzzRequire(std::ranges::equal(canvas, *pieces),
+                        "the data fed in pieces decodes as the whole");
   ReadPcxPalette(file, record->Palette);
 
   record->Selection = SteeredSelection(file);
