@@ -105,6 +105,14 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
+// The entry of any kind `path` names, its folders and name found ignoring case.
+std::optional<fs::path> FindEntry(const fs::path& path) {
+  if (EntryExists(path)) {
+    return path;
+  }
+  return ResolveFolders(path, true);
+}
+
 }  // namespace
 
 std::optional<fs::path> Find(std::string_view name) {
@@ -112,10 +120,7 @@ std::optional<fs::path> Find(std::string_view name) {
   if (path.empty() || path.filename().empty() || HasNul(name)) {
     return std::nullopt;
   }
-  if (EntryExists(path)) {
-    return IsFolder(path) ? std::nullopt : std::optional<fs::path>(path);
-  }
-  std::optional<fs::path> found = ResolveFolders(path, true);
+  std::optional<fs::path> found = FindEntry(path);
   if (!found || IsFolder(*found)) {
     return std::nullopt;
   }
@@ -123,14 +128,14 @@ std::optional<fs::path> Find(std::string_view name) {
 }
 
 fs::path Resolve(std::string_view name) {
-  if (std::optional<fs::path> found = Find(name)) {
-    return *found;
-  }
   const fs::path typed = WithSlashes(name);
-  if (typed.filename().empty()) {
+  if (typed.filename().empty() || HasNul(name)) {
     return typed;
   }
-  return ResolveFolders(typed, true).value_or(ResolveFolders(typed, false).value_or(typed));
+  if (std::optional<fs::path> entry = FindEntry(typed)) {
+    return *entry;
+  }
+  return ResolveFolders(typed, false).value_or(typed);
 }
 
 bool Exists(std::string_view name) {
