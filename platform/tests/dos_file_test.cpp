@@ -25,13 +25,8 @@ namespace fs = std::filesystem;
 // names are relative to it.
 class DosFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(temp_.Path().empty());
-    current_.emplace(temp_.Path());
-  }
-
   test::TempFolder temp_{"dos_file"};
-  std::optional<test::CurrentFolder> current_;
+  test::CurrentFolder current_{temp_.Path()};
 };
 
 TEST_F(DosFileTest, NamesFindFilesWhateverTheCase) {

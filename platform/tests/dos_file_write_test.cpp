@@ -258,7 +258,6 @@ std::vector<Case> Cases() {
 class DosFileWriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(temp_.Path().empty());
     // The writer must reach the case folders.
     fs::permissions(temp_.Path(), fs::perms::others_exec, fs::perm_options::add);
   }
