@@ -50,6 +50,11 @@ inline bool RunToEnd(const std::vector<std::string>& command, const WholeRun& ru
     return false;
   }
   const pid_t child = fork();
+  if (child < 0) {
+    close(input[0]);
+    close(input[1]);
+    return false;
+  }
   if (child == 0) {
     dup2(input[0], STDIN_FILENO);
     close(input[0]);
@@ -68,7 +73,7 @@ inline bool RunToEnd(const std::vector<std::string>& command, const WholeRun& ru
       write(input[1], run.input.data(), run.input.size()) == static_cast<ssize_t>(run.input.size());
   close(input[1]);
   int status = 0;
-  if (child < 0 || wait4(child, &status, 0, &usage) != child) {
+  if (wait4(child, &status, 0, &usage) != child) {
     return false;
   }
   return fed && WIFEXITED(status) && WEXITSTATUS(status) == run.status;
