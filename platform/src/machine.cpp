@@ -25,30 +25,22 @@ detail::Console& TheConsole() {
   return console;
 }
 
-[[noreturn]] void ScriptFailure(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::exit(2);
-}
-
 // The script is read twice, a piece at a time: checked whole, then played
 // from its start. A pipe is first copied to a temporary file.
 std::unique_ptr<Backend> ScriptBackendFor(const char* name) {
   dos::InputFile file(name);
-  const auto unreadable = [&](const std::string& reason) {
-    ScriptFailure(std::string("cannot read input script ") + name + ": " + reason);
-  };
   if (!file.IsOpen() || !file.MakeRewindable()) {
-    unreadable(file.Error());
+    detail::StopUnreadableScript(name, file.Error());
   }
   const std::optional<detail::ScriptError> bad = detail::CheckScript(detail::FileSource(file));
   if (file.Failed()) {
-    unreadable(std::strerror(EIO));
+    detail::StopUnreadableScript(name, std::strerror(EIO));
   }
   if (!file.Seek(0, SEEK_SET)) {
-    unreadable(std::strerror(errno));
+    detail::StopUnreadableScript(name, std::strerror(errno));
   }
   if (bad) {
-    ScriptFailure(detail::ScriptErrorText(name, *bad));
+    detail::StopMalformedScript(name, *bad);
   }
   return std::make_unique<detail::ScriptBackend>(name, std::move(file));
 }

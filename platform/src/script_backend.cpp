@@ -87,8 +87,22 @@ ScriptSource FileSource(pc::dos::InputFile& file) {
   };
 }
 
-std::string ScriptErrorText(std::string_view name, const ScriptError& error) {
-  return std::string(name) + ":" + std::to_string(error.line) + ": " + error.message;
+namespace {
+
+[[noreturn]] void StopScript(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::exit(2);
+}
+
+}  // namespace
+
+void StopUnreadableScript(std::string_view name, std::string_view reason) {
+  StopScript("cannot read input script " + std::string(name) + ": " + std::string(reason));
+}
+
+void StopMalformedScript(std::string_view name, const ScriptError& error) {
+  StopScript(std::string(name) + ":" + std::to_string(error.line) + ": " + error.message);
 }
 
 ScriptBackend::ScriptBackend(std::string name, pc::dos::InputFile file)
@@ -101,15 +115,13 @@ ScriptBackend::ScriptBackend(std::string name, pc::dos::InputFile file)
 // The script used up: "input script ended", status 3. A script that changed
 // after it was checked, or could not be read, stops as a failed check does.
 void ScriptBackend::End() {
-  std::fflush(stdout);
   if (file_.Failed()) {
-    std::fprintf(stderr, "cannot read input script %s: %s\n", name_.c_str(), std::strerror(EIO));
-    std::exit(2);
+    StopUnreadableScript(name_, std::strerror(EIO));
   }
   if (player_.Error()) {
-    std::fprintf(stderr, "%s\n", ScriptErrorText(name_, *player_.Error()).c_str());
-    std::exit(2);
+    StopMalformedScript(name_, *player_.Error());
   }
+  std::fflush(stdout);
   std::fputs("input script ended\n", stderr);
   std::exit(3);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "backend.h"
 #include "pc/dos_file.h"
@@ -48,8 +49,11 @@ class ScriptPlayer {
 // file's Failed() then tells.
 ScriptSource FileSource(pc::dos::InputFile& file);
 
-// The message for a malformed line of the script `name`: "NAME:LINE: reason".
-std::string ScriptErrorText(std::string_view name, const ScriptError& error);
+// Ends the run with status 2 for the script `name`: one that cannot be read
+// ("cannot read input script NAME: reason"), or its malformed line
+// ("NAME:LINE: reason").
+[[noreturn]] void StopUnreadableScript(std::string_view name, std::string_view reason);
+[[noreturn]] void StopMalformedScript(std::string_view name, const ScriptError& error);
 
 class ScriptBackend final : public Backend {
  public:
