@@ -503,11 +503,11 @@ SafeWriter::Temporary SafeWriter::MakeTemporary() {
       }
     }
     if (fd < 0) {
-      const int error_number = errno;
-      if (!replacing) {
-        Fail(error_number);
+      if (replacing) {
+        return Temporary::kNotMade;
       }
-      return Temporary::kNotMade;
+      Fail(errno);
+      return Temporary::kFailed;
     }
     temporary_slot_ = RegisterTemporary(path);
     if (temporary_slot_ < 0) {
@@ -581,7 +581,7 @@ bool SafeWriter::Prepare() {
         break;
     }
   }
-  return Ok() && ReserveInPlace();
+  return ReserveInPlace();
 }
 
 bool SafeWriter::Replace(bool keep_old) {

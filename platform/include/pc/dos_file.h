@@ -124,6 +124,7 @@ class SafeWriter {
  private:
   friend bool CommitTogether(std::span<SafeWriter* const> writers);
 
+  // kNotMade: an existing file is then written in place instead.
   enum class Temporary { kMade, kNotMade, kFailed };
 
   void Fail(int error_number);
