@@ -48,7 +48,8 @@ class InputFile {
   ~InputFile();
 
   bool IsOpen() const { return file_ != nullptr; }
-  const std::string& Error() const { return error_; }  // why opening failed
+  // Why opening, or MakeRewindable, failed.
+  const std::string& Error() const { return error_; }
   std::FILE* Get() const { return file_; }
 
   // Bytes read, at most out.size(); fewer at the end or on a read error.
