@@ -338,16 +338,19 @@ void PrepareProcess() {
   }
 }
 
-// A name beside `target` that no entry has yet: ".NAME." and six letters.
+// A name beside `target` that no entry has yet: ".NAME." and six letters,
+// NAME cut short where the whole would be longer than a name may be.
 std::string HiddenNameBeside(const fs::path& target) {
   static std::minstd_rand random(static_cast<unsigned>(::getpid()) ^
                                  static_cast<unsigned>(std::time(nullptr)));
   static constexpr char kLetters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::size_t kRandomLetters = 6;
+  constexpr std::size_t kLongestStem = NAME_MAX - kRandomLetters - 2;
   std::string name = ".";
-  name += target.filename().string();
+  name += target.filename().string().substr(0, kLongestStem);
   name += '.';
-  for (int i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < kRandomLetters; ++i) {
     name += kLetters[random() % (sizeof kLetters - 1)];
   }
   return (target.parent_path() / name).string();

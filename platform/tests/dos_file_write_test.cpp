@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -232,6 +233,15 @@ std::vector<Case> Cases() {
        std::string("out\0.bin", 8), false, "Invalid argument", true, [](const Writer&) {}},
       {"a missing folder is refused at open", [](const Writer&) {}, "gone\\out.bin", false,
        "No such file or directory", true, [](const Writer&) {}},
+      {"a new file with the longest name a folder holds is made",
+       [](const Writer&) {},
+       std::string(NAME_MAX, 'n'),
+       false,
+       "",
+       false,
+       [](const Writer&) { EXPECT_EQ(test::ReadText(std::string(NAME_MAX, 'n')), kNew); },
+       std::nullopt,
+       {std::string(NAME_MAX, 'n')}},
       {"a replaced file keeps its permissions",
        [](const Writer& w) {
          MakeOwnFile("out.sh", kOld, w);
