@@ -117,7 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   static const pc::test::TempFolder folder("karvel-answers-fuzz");
-  FuzzRequire(!folder.Path().empty(), "the working folder exists");
   ResetFolder(folder.Path());
   const std::size_t line_end = std::min(input.find('\n'), input.size());
   std::vector<std::string> words = Words(input.substr(0, line_end));
