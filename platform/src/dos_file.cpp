@@ -156,11 +156,7 @@ std::optional<std::uintmax_t> Size(std::string_view name) {
   return size;
 }
 
-namespace {
-
-// The whole file into a container of bytes, reserved once for its length.
-template <typename Bytes>
-std::optional<Bytes> ReadWhole(std::string_view name, std::string* error) {
+std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name, std::string* error) {
   InputFile file(name);
   if (!file.IsOpen()) {
     if (error) {
@@ -168,10 +164,9 @@ std::optional<Bytes> ReadWhole(std::string_view name, std::string* error) {
     }
     return std::nullopt;
   }
-  Bytes bytes;
-  struct stat info {};
-  if (fstat(fileno(file.Get()), &info) == 0 && info.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::vector<std::uint8_t> bytes;
+  if (const std::optional<std::uint64_t> size = file.RegularSize()) {
+    bytes.reserve(static_cast<std::size_t>(*size));
   }
   std::uint8_t chunk[65536];
   for (;;) {
@@ -188,16 +183,6 @@ std::optional<Bytes> ReadWhole(std::string_view name, std::string* error) {
     return std::nullopt;
   }
   return bytes;
-}
-
-}  // namespace
-
-std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name, std::string* error) {
-  return ReadWhole<std::vector<std::uint8_t>>(name, error);
-}
-
-std::optional<std::string> ReadText(std::string_view name, std::string* error) {
-  return ReadWhole<std::string>(name, error);
 }
 
 InputFile::InputFile(std::string_view name) {

@@ -82,11 +82,9 @@ TEST_F(DosFileTest, NewFilesKeepTheTypedNameInTheFoundFolder) {
 TEST_F(DosFileTest, ReadingGivesTheWholeFileOrTheReason) {
   MakeFile("data.bin", std::string("\x00\x01\xff", 3));
   EXPECT_EQ(ReadAll("DATA.BIN"), (std::vector<std::uint8_t>{0, 1, 255}));
-  EXPECT_EQ(ReadText("data.BIN"), std::string("\x00\x01\xff", 3));
   const std::string large(200'000, '\r');  // more than one read
   MakeFile("large.txt", large);
-  EXPECT_EQ(ReadText("LARGE.TXT"), large);
-  EXPECT_EQ(ReadText("none.bin"), std::nullopt);
+  EXPECT_EQ(ReadAll("LARGE.TXT"), std::vector<std::uint8_t>(large.begin(), large.end()));
   std::string error;
   EXPECT_EQ(ReadAll("none.bin", &error), std::nullopt);
   EXPECT_EQ(error, std::strerror(ENOENT));

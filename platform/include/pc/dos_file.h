@@ -33,8 +33,6 @@ std::optional<std::uintmax_t> Size(std::string_view name);
 // The whole file, or nothing with `error` set to the reason.
 std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name,
                                                  std::string* error = nullptr);
-// The same as one string.
-std::optional<std::string> ReadText(std::string_view name, std::string* error = nullptr);
 
 // A file open for reading; closed when it goes.
 class InputFile {
