@@ -25,10 +25,6 @@ std::vector<std::uint8_t> HeaderOf(const std::string& file) {
   return header;
 }
 
-int Word(const std::vector<std::uint8_t>& header, std::size_t offset) {
-  return header[offset] | (header[offset + 1] << 8);
-}
-
 std::string PictureProblem(ReadStatus status, const std::string& file) {
   if (status == ReadStatus::NotFound) {
     return pc::dos::InputFile(file).Error();
@@ -37,11 +33,11 @@ std::string PictureProblem(ReadStatus status, const std::string& file) {
   if (header.size() < kPcxHeaderSize) {
     return "too short for a PCX picture (" + std::to_string(header.size()) + " bytes)";
   }
-  const int width = Word(header, 8) - Word(header, 4) + 1;
-  const int height = Word(header, 10) - Word(header, 6) + 1;
+  PcxLayout layout;
+  CheckPcxHeader(header, kPcxHeaderSize, &layout);
   switch (status) {
     case ReadStatus::TooBig:
-      return Dimensions(width, height) + " pixels; at most 320x200 are read";
+      return Dimensions(layout.width, layout.height) + " pixels; at most 320x200 are read";
     case ReadStatus::NotEightBit:
       return std::to_string(header[3]) + " bits per pixel in " + std::to_string(header[65]) +
              " planes; only 8 bits in 1 plane are read";

@@ -91,6 +91,9 @@ ReadStatus CheckPcxHeader(std::span<const std::uint8_t> header, std::uint64_t fi
     return ReadStatus::BadSize;
   }
   const int width = x_max - x_min + 1, height = y_max - y_min + 1;
+  if (layout != nullptr) {
+    *layout = {width, height, 0};
+  }
   if (width > kCanvasWidth || height > kCanvasHeight) {
     return ReadStatus::TooBig;
   }
@@ -101,7 +104,7 @@ ReadStatus CheckPcxHeader(std::span<const std::uint8_t> header, std::uint64_t fi
     return ReadStatus::TooShort;
   }
   if (layout != nullptr) {
-    *layout = {width, height, width + (width & 1)};
+    layout->line_length = width + (width & 1);
   }
   return ReadStatus::ReadOk;
 }

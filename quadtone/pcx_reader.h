@@ -35,7 +35,8 @@ struct PcxLayout {
 
 // The header tests in order: dimensions, size, depth, then the file length.
 // `header` is the start of a file of `file_size` bytes (all of it, when the
-// file is shorter than a header).
+// file is shorter than a header). `layout` is filled as far as the tests
+// got: the size once the dimensions are sound, the line length with ReadOk.
 ReadStatus CheckPcxHeader(std::span<const std::uint8_t> header, std::uint64_t file_size,
                           PcxLayout* layout = nullptr);
 // The same for a whole file in memory.
