@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "script_backend.h"
-#include "window.h"
-#include "xrgb.h"
+#include "screen/scaler.h"
+#include "script/script_backend.h"
+#include "window/window.h"
 
 namespace {
 
@@ -73,25 +73,31 @@ bool HaveDisplay() {
 double ProcessorSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void BM_ExpandFrame(benchmark::State& state) {
+// The scaler at three times: arg 0 the whole screen, arg 1 one 8x8 cell.
+void BM_ScaleFrame(benchmark::State& state) {
+  constexpr int kScale = 3;
   pc::Screen screen;
-  std::vector<std::uint32_t> frame(pc::Screen::kWidth * pc::Screen::kHeight);
-  int step = 0;
+  pc::detail::FramePalette palette{};
+  std::vector<std::uint32_t> frame(pc::Screen::kWidth * pc::Screen::kHeight * kScale * kScale);
+  const pc::detail::Frame32 target{reinterpret_cast<std::uint8_t*>(frame.data()),
+                                   pc::Screen::kWidth * kScale * 4};
+  const pc::detail::PixelRect rect = state.range(0) == 0 ? pc::detail::PixelRect{0, 0, 320, 200}
+                                                         : pc::detail::PixelRect{160, 96, 8, 8};
   for (auto _ : state) {
-    screen.SetPixel(step % 320, 0, static_cast<std::uint8_t>(step));
-    ++step;
-    pc::detail::ExpandToXrgb(screen, frame.data(), pc::Screen::kWidth * 4);
+    pc::detail::ScaleInto(screen, palette, rect, kScale, target, 0, 0);
     benchmark::DoNotOptimize(frame.data());
   }
 }
-BENCHMARK(BM_ExpandFrame);
+BENCHMARK(BM_ScaleFrame)->Arg(0)->Arg(1);
 
-// Palette expansion and the copy to the window: arg 0 a whole frame (after an
-// expose or a palette change), arg 1 a frame with one changed pixel.
+// Conversion, scaling and the copy to the window: arg 0 a whole frame (after
+// an expose or a palette change), arg 1 a frame with one drawn pixel.
 void BM_PresentFrame(benchmark::State& state) {
   if (!HaveDisplay()) {
     state.SkipWithError("no display and no Xvfb");
@@ -104,13 +110,14 @@ void BM_PresentFrame(benchmark::State& state) {
     return;
   }
   const bool whole = state.range(0) == 0;
-  state.SetLabel(whole ? "whole frame, 960x600" : "one changed cell, 960x600");
+  state.SetLabel(whole ? "whole frame, 960x600" : "one drawn cell, 960x600");
   pc::Screen screen;
   int step = 0;
   for (auto _ : state) {
     screen.SetPixel(step % 320, step % 200, static_cast<std::uint8_t>(step));
     ++step;
-    window->Present(screen, whole);
+    window->Present(screen, screen.Changes().drawn, whole);
+    screen.ForgetChanges();
   }
 }
 BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "script.h"
-#include "script_backend.h"
+#include "script/script.h"
+#include "script/script_backend.h"
 
 namespace {
 

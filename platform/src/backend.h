@@ -25,6 +25,9 @@ class Backend {
   virtual void EnterTextMode() = 0;
   // Ends the program, as EnterGraphicsMode would, when no window can open.
   virtual void CheckDisplay() = 0;
+  // The caption of the window, now and whenever it opens; scripted runs
+  // have none.
+  virtual void SetWindowTitle(const std::string& /*title*/) {}
   bool InGraphicsMode() const { return graphics_mode_; }
   Screen& Display() { return screen_; }
 
@@ -36,8 +39,12 @@ class Backend {
   virtual MouseState Mouse() = 0;
   virtual void WaitForRetrace() = 0;
   virtual std::uint64_t Milliseconds() const = 0;
+  // See Machine::NextChangeAt.
+  virtual void NextChangeAt(std::uint64_t milliseconds) = 0;
 
  protected:
+  explicit Backend(ChangeRecord record) : screen_(record) {}
+
   Screen screen_;
   bool graphics_mode_ = false;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 
 namespace pc::detail {
@@ -35,19 +36,31 @@ class FramePacer {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now - start_).count());
   }
+  // The time `milliseconds` on that clock.
+  Clock::time_point TimeAt(std::uint64_t milliseconds) const {
+    return start_ + std::chrono::milliseconds(milliseconds);
+  }
 
  private:
   Clock::time_point start_;
   std::int64_t idle_frame_ = -1;
 };
 
-// Whole milliseconds until `deadline`, rounded up so a wait never ends early.
+// No deadline: a wait that lasts until input comes.
+inline constexpr FramePacer::Clock::time_point kNoDeadline = FramePacer::Clock::time_point::max();
+
+// Whole milliseconds until `deadline`, rounded up so a wait never ends early;
+// -1 for kNoDeadline.
 inline int MillisecondsUntil(FramePacer::Clock::time_point deadline) {
+  if (deadline == kNoDeadline) {
+    return -1;
+  }
   const auto left = deadline - FramePacer::Clock::now();
   if (left <= FramePacer::Clock::duration::zero()) {
     return 0;
   }
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  const auto whole = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return whole > INT_MAX ? INT_MAX : static_cast<int>(whole);
 }
 
 }  // namespace pc::detail

@@ -8,10 +8,11 @@
 #include <cstring>
 
 #include "backend.h"
-#include "console.h"
 #include "interactive_backend.h"
 #include "pc/dos_file.h"
-#include "script_backend.h"
+#include "script/script_backend.h"
+#include "stop_signals.h"
+#include "text/console.h"
 
 namespace pc {
 
@@ -47,7 +48,10 @@ std::unique_ptr<Backend> ScriptBackendFor(const char* name) {
 
 }  // namespace
 
-Machine::Machine(const MachineOptions& options) {
+Machine::Machine(const MachineOptions& options) : before_stop_(options.before_stop) {
+  if (before_stop_) {
+    detail::HoldStopSignals();
+  }
   const std::string variable = options.program + "_INPUT";
   const char* script = std::getenv(variable.c_str());
   if (script != nullptr && *script != '\0') {
@@ -110,17 +114,36 @@ Screen& Machine::Display() {
   return backend_->Display();
 }
 
+void Machine::SetWindowTitle(std::string_view title) {
+  backend_->SetWindowTitle(std::string(title));
+}
+
+void Machine::StopIfSignalled() {
+  if (!before_stop_) {
+    return;
+  }
+  const int signal_number = detail::HeldStopSignal();
+  if (signal_number != 0) {
+    TheConsole().Flush();
+    before_stop_();
+    detail::EndByStopSignal(signal_number);
+  }
+}
+
 std::string Machine::ReadKeyNoWait() {
+  StopIfSignalled();
   TheConsole().Flush();
   return backend_->ReadKeyNoWait();
 }
 
 std::string Machine::ReadKey() {
+  StopIfSignalled();
   TheConsole().Flush();
   return backend_->ReadKey();
 }
 
 bool Machine::KeyPressed() {
+  StopIfSignalled();
   TheConsole().Flush();
   return backend_->KeyPressed();
 }
@@ -144,12 +167,17 @@ void Machine::MouseCall(MouseRegisters& registers) {
 }
 
 void Machine::WaitForRetrace() {
+  StopIfSignalled();
   TheConsole().Flush();
   backend_->WaitForRetrace();
 }
 
 std::uint64_t Machine::Milliseconds() const {
   return backend_->Milliseconds();
+}
+
+void Machine::NextChangeAt(std::uint64_t milliseconds) {
+  backend_->NextChangeAt(milliseconds);
 }
 
 }  // namespace pc

@@ -16,18 +16,18 @@ class ModeBackend {
 
   virtual ~ModeBackend() = default;
 
-  // Without waiting: whether a key is ready.
-  virtual bool KeyWaiting() = 0;
-  // The key KeyWaiting found.
+  // Whether a key is ready among the input already read; reads nothing.
+  virtual bool KeyReady() = 0;
+  // The key KeyReady found.
   virtual std::string TakeKey() = 0;
-  // Waits for a key and takes it.
+  // Shows the screen and waits for a key, and takes it.
   virtual std::string ReadKey() = 0;
-  // Waits for input (a key; in a window any event) or the deadline.
+  // Shows what was drawn, then waits for input (a key; in a window any
+  // event) until `deadline`; a deadline already past only looks.
   virtual void WaitForInput(Clock::time_point deadline) = 0;
-  // Shows the screen when it changed, at most once a frame unless `now`.
-  virtual void PresentIfDue(bool now) = 0;
   virtual MouseState Mouse() = 0;
-  // Waits for the frame boundary `boundary`.
+  // Shows what was drawn and waits for the frame boundary `boundary`; in a
+  // window a key that comes first ends the wait.
   virtual void WaitForRetrace(Clock::time_point boundary) = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "stop_signals.h"
 
+#include <unistd.h>
+
 #include <array>
 
 namespace pc::detail {
@@ -63,6 +65,38 @@ void RunOnStopSignal(void (*action)()) {
     g_actions[static_cast<std::size_t>(g_action_count)] = action;
     g_action_count = g_action_count + 1;
   }
+}
+
+void HoldStopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal_number : kStopSignals) {
+    struct sigaction current {};
+    if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+      sigaddset(&set, signal_number);
+    }
+  }
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
+int HeldStopSignal() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigpending(&pending);
+  for (const int signal_number : kStopSignals) {
+    if (sigismember(&pending, signal_number) == 1) {
+      return signal_number;
+    }
+  }
+  return 0;
+}
+
+void EndByStopSignal(int signal_number) {
+  const sigset_t set = StopSignalSet();
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+  _exit(128 + signal_number);
 }
 
 StopSignalsHeld::StopSignalsHeld() {

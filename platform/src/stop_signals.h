@@ -12,6 +12,15 @@ namespace pc::detail {
 // inside a signal handler, so it may only call async-signal-safe functions.
 void RunOnStopSignal(void (*action)());
 
+// From now on the stop signals (but those the process was started ignoring)
+// wait until the program asks for them with HeldStopSignal.
+void HoldStopSignals();
+// A stop signal that came while they were held, or 0.
+int HeldStopSignal();
+// Lets the held signals through: the handler runs its actions, then the
+// signal's default action ends the process.
+[[noreturn]] void EndByStopSignal(int signal_number);
+
 // Holds the stop signals back while it lives; one that arrives meanwhile
 // takes effect when it goes.
 class StopSignalsHeld {

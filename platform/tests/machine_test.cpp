@@ -1,16 +1,23 @@
 // The Machine as programs see it: scripted runs, the mouse driver, retrace
-// time, how window mode fails without a display or without the window
-// module, and that only a window loads SDL2.
+// time, how long an idle key read on a terminal waits, how window mode fails
+// without a display or without the window module, that only a window loads
+// SDL2, and stop signals held for a program's before-stop hook.
 #include "pc/machine.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -157,6 +164,65 @@ TEST(TextModeKeys, WithoutATerminalAKeyReadFindsEnter) {
   EXPECT_STREQ(line, "key 13\n");
 }
 
+// Standard input on a new terminal while it lives; `Type` writes to it.
+class TerminalInput {
+ public:
+  TerminalInput() {
+    int terminal = -1;
+    if (openpty(&master_, &terminal, nullptr, nullptr, nullptr) == 0) {
+      saved_ = dup(STDIN_FILENO);
+      dup2(terminal, STDIN_FILENO);
+      close(terminal);
+    }
+  }
+  TerminalInput(const TerminalInput&) = delete;
+  TerminalInput& operator=(const TerminalInput&) = delete;
+  ~TerminalInput() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDIN_FILENO);
+      close(saved_);
+    }
+    if (master_ >= 0) {
+      close(master_);
+    }
+  }
+  bool Ready() const { return saved_ >= 0; }
+  void Type(std::string_view text) const {
+    EXPECT_EQ(write(master_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+
+ private:
+  int master_ = -1;
+  int saved_ = -1;
+};
+
+// An input point sleeps until the change the program named, or, with none
+// to come, until a key.
+TEST(TextModeKeys, AnIdleKeyReadWaitsForTheNamedChangeOrAKey) {
+  unsetenv("PLATFORMTEST_INPUT");
+  const TerminalInput input;
+  if (!input.Ready()) {
+    GTEST_SKIP() << "no pseudo-terminal to read keys from (openpty failed)";
+  }
+  Machine machine(kOptions);
+
+  const std::uint64_t change = machine.Milliseconds() + 150;
+  machine.NextChangeAt(change);
+  EXPECT_EQ(machine.ReadKeyNoWait(), "");
+  EXPECT_GE(machine.Milliseconds(), change);
+
+  std::thread typist([&input] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    input.Type("x");
+  });
+  machine.NextChangeAt(Machine::kNoChange);
+  EXPECT_EQ(machine.ReadKeyNoWait(), "x");
+  typist.join();
+
+  machine.NextChangeAt(machine.Milliseconds());
+  EXPECT_EQ(machine.ReadKeyNoWait(), "") << "a change already due only looks";
+}
+
 // What `command` prints on standard output, and its exit status.
 std::pair<std::string, int> CommandOutput(const std::string& command) {
   std::FILE* pipe = popen(command.c_str(), "r");
@@ -236,6 +302,99 @@ TEST(SdlLoading, TheWindowModuleIsFoundBesideTheProgramOrTheReasonIsGiven) {
     EXPECT_EQ(output.find("hint:") != std::string::npos, c.hinted) << c.what << ": " << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), c.hinted ? 2 : 1) << output;
   }
+}
+
+// In a child: a machine with a before-stop hook that writes "hook" to `out`,
+// the signal raised, "raised" written, then an input point.
+void RaiseThenReadKey(int signal_number, int out) {
+  MachineOptions options = kOptions;
+  options.before_stop = [out] { static_cast<void>(write(out, "hook ", 5)); };
+  Machine machine(options);
+  std::raise(signal_number);
+  static_cast<void>(write(out, "raised ", 7));
+  machine.ReadKeyNoWait();
+  static_cast<void>(write(out, "read", 4));
+  _exit(0);
+}
+
+struct StopRun {
+  int status = 0;
+  std::string written;
+};
+
+StopRun RunChild(int signal_number, bool ignored) {
+  UseScript("wait 10\n");
+  int pipe_ends[2];
+  EXPECT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    if (ignored) {
+      std::signal(signal_number, SIG_IGN);
+    }
+    RaiseThenReadKey(signal_number, pipe_ends[1]);
+  }
+  close(pipe_ends[1]);
+  StopRun run;
+  char buffer[64];
+  for (ssize_t n; (n = read(pipe_ends[0], buffer, sizeof buffer)) > 0;) {
+    run.written.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipe_ends[0]);
+  waitpid(child, &run.status, 0);
+  return run;
+}
+
+TEST(StopSignals, AHeldSignalRunsTheHookAtTheNextInputPointThenEndsTheProgram) {
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    const StopRun run = RunChild(signal_number, false);
+    EXPECT_EQ(run.written, "raised hook ") << signal_number;
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << signal_number;
+    EXPECT_EQ(WTERMSIG(run.status), signal_number);
+  }
+}
+
+// An input point on a terminal that waits for a key with nothing else to
+// come still wakes for a signal held meanwhile.
+TEST(StopSignals, AHeldSignalEndsAWaitForAKey) {
+  unsetenv("PLATFORMTEST_INPUT");
+  int pipe_ends[2];
+  ASSERT_EQ(pipe(pipe_ends), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_ends[0]);
+    alarm(10);
+    const TerminalInput input;
+    const int out = pipe_ends[1];
+    MachineOptions options = kOptions;
+    options.before_stop = [out] { static_cast<void>(write(out, "hook", 4)); };
+    Machine machine(options);
+    std::thread raiser([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      kill(getpid(), SIGTERM);
+    });
+    raiser.detach();
+    for (;;) {
+      machine.NextChangeAt(Machine::kNoChange);
+      machine.ReadKeyNoWait();
+    }
+  }
+  close(pipe_ends[1]);
+  char buffer[16] = {};
+  const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer - 1);
+  close(pipe_ends[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), "hook");
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+TEST(StopSignals, OneTheProgramWasStartedIgnoringStaysIgnored) {
+  const StopRun run = RunChild(SIGHUP, true);
+  EXPECT_EQ(run.written, "raised read");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0);
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 // file but change nothing until the new content is complete.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,12 +26,23 @@ std::optional<std::filesystem::path> Find(std::string_view name);
 // becomes a path here or in Find.
 std::filesystem::path Resolve(std::string_view name);
 
+// Asked of the file system, never by opening the file: a FIFO or a device
+// is not waited for.
 bool Exists(std::string_view name);
+// The length of the regular file the name finds; nothing for any other.
 std::optional<std::uintmax_t> Size(std::string_view name);
 
-// The whole file, or nothing with `error` set to the reason.
-std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name,
+// The whole file when it holds at most `most_bytes`, or nothing with `error`
+// set to the reason: a larger file is refused before it is read.
+std::optional<std::vector<std::uint8_t>> ReadAll(std::string_view name, std::size_t most_bytes,
                                                  std::string* error = nullptr);
+
+// What tells one file from another, whatever its names.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
 // A file open for reading; closed when it goes.
 class InputFile {
@@ -57,6 +67,7 @@ class InputFile {
   bool Failed() const;  // a read error happened (not just the end)
   // The length of a regular file; nothing for any other kind.
   std::optional<std::uint64_t> RegularSize() const;
+  std::optional<FileIdentity> Identity() const;
   // Makes the file one that can be read again from its start: a file that
   // cannot seek (a pipe, say) is copied whole into an unnamed temporary
   // file, which it then reads. False, with Error() set, when that fails.
@@ -76,29 +87,28 @@ enum class Durability {
 // Writes a file as a plain "create anew for writing" of the named file
 // would, seen by the user, but safely.
 //
-// Opening checks what that open would refuse: an existing file the user may
-// not write (EACCES), a folder (EISDIR) or any other file that is not a
+// Opening lets the kernel open the named file, so it refuses what that open
+// would refuse: an existing file the user may not write, a link or a file
+// its rules forbid in a sticky folder, a folder, any file that is not a
 // regular one, a new file in a folder that is missing or not writable. A
-// symbolic link is followed to the file it points to; the link stays. The
-// bytes written are held until Commit() and nothing on disk changes before
-// it.
+// symbolic link leads to the file it points to; the link stays. The bytes
+// written are held until Commit() and nothing on disk changes before it.
 //
-// Commit() first makes the complete new content, then replaces the file:
-// - Renamed over: the content goes to a temporary file beside the target,
-//   which is renamed over it. Only where that cannot be told from a plain
-//   write: a new file, or an existing regular file with no other names,
-//   owned by the user, with no extended attributes (ACLs and the like), in a
-//   folder the user may write, whose group and permission bits the new file
-//   can be given.
-// - Written in place otherwise (other names, another owner, a folder the user
-//   may not write): the old file is opened, the space for the new content
-//   reserved and the file-size limit checked before a byte changes, then the
-//   content is written over it and the file cut to its new length, with the
-//   stop signals held back meanwhile. Only an I/O error after all that can
-//   leave such a file part-written.
-// A failure at any point, or a stop signal before the replace, leaves the
-// old file as it was and no temporary file: temporary files are removed by
-// the stop-signal handler too. SIGXFSZ is ignored once a writer exists, so a
+// Commit() makes the complete new content, then replaces the file:
+// - A new file: the content is written to a file with no name yet, which
+//   then takes the name.
+// - Renamed over: a file with one name, of the user's own, in a folder the
+//   user may write and rename in, with nothing a copy would lose (extended
+//   attributes, a group or mode it cannot be given, a mount over it): the
+//   finished copy is renamed over it.
+// - Written in place otherwise: the old content is first copied to a backup
+//   under $XDG_STATE_HOME/tiletools/backup/ (~/.local/state/... by default),
+//   the space reserved (or, where the file system cannot, its free space
+//   checked), then the new content written over it; on any failure the old
+//   content is written back. The backup goes once the save or the put-back
+//   is complete, so even a kill leaves the old content there.
+// A failure leaves the old file as it was; a stop signal is held back while
+// a file is replaced. SIGXFSZ is ignored once a writer exists, so a
 // file-size limit fails the write with EFBIG instead of ending the process.
 class SafeWriter {
  public:
@@ -107,9 +117,10 @@ class SafeWriter {
   SafeWriter& operator=(const SafeWriter&) = delete;
   ~SafeWriter();
 
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }  // the first failure
-  const std::filesystem::path& Target() const { return target_; }
+  bool Ok() const;
+  const std::string& Error() const;  // the first failure
+  // The existing file it replaces; nothing for a new file.
+  std::optional<FileIdentity> Identity() const;
 
   // Each returns Ok(); after a failure further writes do nothing.
   bool Write(std::span<const std::uint8_t> bytes);
@@ -120,41 +131,18 @@ class SafeWriter {
   // anything failed; the old file, if any, is then intact.
   bool Commit();
 
+  struct Save;  // what the writer knows of its file, and its plan
+
  private:
   friend bool CommitTogether(std::span<SafeWriter* const> writers);
 
-  // kNotMade: an existing file is then written in place instead.
-  enum class Temporary { kMade, kNotMade, kFailed };
-
-  void Fail(int error_number);
-  bool RenamedOverIsPlain() const;
-  Temporary MakeTemporary();
-  bool TakeOverAttributes(int fd) const;
-  bool ReserveInPlace();
-  bool Prepare();
-  bool Replace(bool keep_old);
-  bool RenameOver(bool keep_old);
-  bool WriteInPlace();
-  void PutBackOld();
-  void DropTemporary();
-  void Discard();
-
-  std::filesystem::path target_;  // the file written, links followed
-  Durability durability_;
-  std::vector<std::uint8_t> content_;
-  std::string error_;
-  int target_fd_ = -1;  // the existing file, open for writing
-  struct stat target_info_ {};
-  std::filesystem::path temporary_;  // the new content, until renamed over the target
-  int temporary_slot_ = -1;          // where the stop-signal handler finds it
-  std::filesystem::path old_;        // a second name for the old file while others follow
-  bool finished_ = false;            // committed or given up: nothing more is written
+  std::unique_ptr<Save> save_;
 };
 
-// Commits every writer or none: each new content is made complete first,
-// then the targets are replaced, the renamed ones before those written in
-// place. When a replace fails, the targets already renamed over get their
-// old files back (one written in place cannot be put back).
+// Commits every writer or none: each new content is made complete (and each
+// old content written in place backed up) first, then the targets are
+// replaced. When a replace fails, those already replaced get their old
+// content back.
 bool CommitTogether(std::span<SafeWriter* const> writers);
 
 // One-call save through SafeWriter.
@@ -165,5 +153,9 @@ bool WriteAll(std::string_view name, std::span<const std::uint8_t> bytes,
 // links: the same device and inode for existing files, the same folder and
 // name for new ones.
 bool SameFile(std::string_view a, std::string_view b);
+
+// From the start of a program: a write over the file-size limit is then an
+// ordinary write error (EFBIG), never the end of the process by SIGXFSZ.
+void IgnoreFileSizeSignal();
 
 }  // namespace pc::dos

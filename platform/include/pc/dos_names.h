@@ -11,10 +11,12 @@
 
 namespace pc::dos {
 
-// The name on disk of a typed name.
+// The name on disk of a typed name. Codes 1 to 31 and 127 become the
+// symbols the PC shows for them (1 is U+263A), so no name on disk holds a
+// control character.
 std::string DiskName(std::string_view typed);
-// A name on disk as typed codes; a character without a code (or a byte of
-// invalid UTF-8) becomes "?".
+// A name on disk as typed codes, those symbols as their codes; a character
+// without a code (or a byte of invalid UTF-8) becomes "?".
 std::string TypedName(std::string_view disk_name);
 
 struct FolderEntry {

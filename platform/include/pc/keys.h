@@ -50,6 +50,8 @@ inline const std::string kBackspace(1, kBackspaceCode);
 inline const std::string kTab(1, kTabCode);
 inline const std::string kEnter(1, kEnterCode);
 inline const std::string kEsc(1, kEscCode);
+inline const std::string kCtrlY(1, CtrlCode('Y'));
+inline const std::string kCtrlZ(1, CtrlCode('Z'));
 inline const std::string kHome = Extended(kScanHome);
 inline const std::string kUp = Extended(kScanUp);
 inline const std::string kPgUp = Extended(kScanPgUp);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ struct MachineOptions {
   std::string window_title;   // the window caption
   std::string close_message;  // printed on standard error when the window is closed
   int close_status = 0;       // exit status when the window is closed
+  // Runs before the window's close button or a stop signal (SIGINT,
+  // SIGTERM, SIGHUP, SIGQUIT) ends the program. With it the signals are held
+  // back and act at the next input point, after it: the program must reach
+  // input points often (a wait for a key without a time limit would hold a
+  // signal until the key comes).
+  std::function<void()> before_stop = nullptr;
 };
 
 class Backend;
@@ -58,6 +65,8 @@ class Machine {
   void SetTextMode();
   bool InGraphicsMode() const;
   Screen& Display();
+  // The window's caption from now on (scripted runs have no window).
+  void SetWindowTitle(std::string_view title);
 
   // Keyboard, as DOS key text: "" for no key, one character, or NUL followed
   // by the scan code of an extended key. Each call is an input point.
@@ -76,8 +85,22 @@ class Machine {
   // Milliseconds since start; scripted runs count 1000/70 per retrace wait.
   std::uint64_t Milliseconds() const;
 
+  // When the program's next change of its own (a blink) falls, on the
+  // Milliseconds clock: the next input point that finds no key waits for
+  // input (a key; in a window any event) until then, where it would
+  // otherwise pace the loop at the frame rate. kNoChange: nothing changes
+  // until input comes. With a before-stop hook the wait lasts at most half a
+  // second, so a held stop signal still acts. Scripted runs, whose input
+  // points never wait, ignore it.
+  static constexpr std::uint64_t kNoChange = UINT64_MAX;
+  void NextChangeAt(std::uint64_t milliseconds);
+
  private:
+  // Ends the program by a stop signal held back meanwhile, if one came.
+  void StopIfSignalled();
+
   std::unique_ptr<Backend> backend_;
+  std::function<void()> before_stop_;
 };
 
 }  // namespace pc

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/cleared_block.h"
+#include "pc/drawn_area.h"
+
 namespace pc {
 
 struct Rgb6 {
@@ -36,6 +39,15 @@ struct Block {
 
 enum class PutMode { Replace, Or };
 
+// What changed on the screen since a window last showed it.
+struct ScreenChanges {
+  DrawnArea drawn;
+  bool palette = false;  // every pixel may show another colour
+};
+
+// Whether a screen keeps its ScreenChanges: one that no window shows need not.
+enum class ChangeRecord { kKept, kNone };
+
 class Screen {
  public:
   static constexpr int kWidth = 320;
@@ -43,15 +55,16 @@ class Screen {
   static constexpr int kTextColumns = 40;
   static constexpr int kTextRows = 25;
 
-  Screen();
+  // Every pixel index 0, the default VGA palette.
+  explicit Screen(ChangeRecord record = ChangeRecord::kKept);
 
   // Display memory, pixel (x, y) at y * 320 + x. Handing it out for writing
-  // counts as a change.
+  // counts as drawing on the whole screen.
   std::span<std::uint8_t, kWidth * kHeight> Memory() {
-    PixelsChanged();
-    return pixels_;
+    Drawn(0, 0, kWidth - 1, kHeight - 1);
+    return Pixels();
   }
-  std::span<const std::uint8_t, kWidth * kHeight> Memory() const { return pixels_; }
+  std::span<const std::uint8_t, kWidth * kHeight> Memory() const { return Pixels(); }
 
   // Reads outside the screen give 0; writes outside it do nothing.
   std::uint8_t Pixel(int x, int y) const;
@@ -75,8 +88,13 @@ class Screen {
   // character in `colour` on a cell of index 0. Text past column 40 is cut.
   void PrintText(int row, int column, std::string_view text, std::uint8_t colour);
 
-  // Grows whenever pixels or palette change; lets a window present lazily.
-  std::uint64_t Version() const { return version_; }
+  // What drawing and palette writes changed since the record was last
+  // started anew; a window sends only that. Nothing with ChangeRecord::kNone.
+  const ScreenChanges& Changes() const { return changes_; }
+  void ForgetChanges() {
+    changes_.drawn.Clear();
+    changes_.palette = false;
+  }
 
   // The screen with its palette applied, 320x200x3 bytes of 8-bit RGB.
   void ExpandToRgb(std::span<std::uint8_t, kWidth * kHeight * 3> out) const;
@@ -86,15 +104,30 @@ class Screen {
   bool SaveDump(const std::filesystem::path& file, std::string* error = nullptr) const;
 
  private:
+  std::span<std::uint8_t, kWidth * kHeight> Pixels() {
+    return std::span<std::uint8_t, kWidth * kHeight>(memory_.Bytes());
+  }
+  std::span<const std::uint8_t, kWidth * kHeight> Pixels() const {
+    return std::span<const std::uint8_t, kWidth * kHeight>(memory_.Bytes());
+  }
   void FillRectangle(int left, int top, int right, int bottom, std::uint8_t index);
-  void PixelsChanged() {
-    ++version_;
+  // The inclusive rectangle, on the screen, was drawn on.
+  void Drawn(int left, int top, int right, int bottom) {
+    if (record_ == ChangeRecord::kKept) {
+      changes_.drawn.Add(left, top, right, bottom);
+    }
     blank_ = false;
   }
+  void PaletteChanged() {
+    if (record_ == ChangeRecord::kKept) {
+      changes_.palette = true;
+    }
+  }
 
-  std::array<std::uint8_t, kWidth * kHeight> pixels_{};
+  ClearedBlock memory_{kWidth * kHeight};  // zero from the start
   Palette6 palette_{};
-  std::uint64_t version_ = 0;
+  ChangeRecord record_;
+  ScreenChanges changes_;
   bool blank_ = true;  // every pixel is index 0
 };
 

@@ -99,8 +99,8 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
 }
 
 inline std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto bytes = ReadBytes(file);
+  return {bytes.begin(), bytes.end()};
 }
 
 // Replaces the file with `bytes`; false when they cannot all be written.

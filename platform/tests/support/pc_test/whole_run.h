@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,21 @@ inline long PeakMemoryOfRun(const WholeRun& run) {
   command.insert(command.end(), run.arguments.begin(), run.arguments.end());
   rusage usage{};
   return detail::RunToEnd(command, run, usage) ? usage.ru_maxrss : 0;
+}
+
+// Runs `run` once for each of the benchmark's iterations, as its
+// maxrss_KiB counter the highest peak; marks the benchmark when no run went
+// as meant.
+template <typename BenchmarkState>
+void CountPeakMemoryOfRuns(BenchmarkState& state, const WholeRun& run) {
+  long peak = 0;
+  for ([[maybe_unused]] auto _ : state) {
+    peak = std::max(peak, PeakMemoryOfRun(run));
+  }
+  if (peak == 0) {
+    state.SkipWithError("the run did not end as expected");
+  }
+  state.counters["maxrss_KiB"] = static_cast<double>(peak);
 }
 
 // The instructions of the run under callgrind (valgrind from PATH); 0 when
