@@ -36,6 +36,32 @@ bool skipSpace(std::istream& in) {
   }
 }
 
+constexpr long kSaturation = 1000000;
+
+long addDigit(long magnitude, int digit) {
+  return std::min(kSaturation, magnitude * 10 + (digit - '0'));
+}
+
+// The number at the start of a command-line answer, as askNumber reads it
+// from the input: what follows the digits stays as the next answer, and a
+// word without a leading number stays whole.
+std::optional<long> takeNumber(std::string& word) {
+  std::size_t next = word[0] == '+' || word[0] == '-' ? 1 : 0;
+  if (next >= word.size() || !isDigit(word[next])) {
+    return std::nullopt;
+  }
+  long magnitude = 0;
+  for (; next < word.size() && isDigit(word[next]); ++next) {
+    magnitude = addDigit(magnitude, word[next]);
+  }
+  const bool negative = word[0] == '-';
+  word.erase(0, next);
+  if (word.empty()) {
+    commandLineAnswers.pop_front();
+  }
+  return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 void print(std::string_view text) {
@@ -49,6 +75,12 @@ void printError(std::string_view text) {
 
 std::optional<std::string> askWord(std::string_view prompt) {
   showPrompt(prompt);
+  if (!commandLineAnswers.empty()) {
+    std::string word = std::move(commandLineAnswers.front());
+    commandLineAnswers.pop_front();
+    word.resize(std::min(word.size(), kMaxNameLength + 1));
+    return word;
+  }
   std::istream& in = *consoleIn;
   if (!skipSpace(in)) {
     return std::nullopt;
@@ -64,8 +96,10 @@ std::optional<std::string> askWord(std::string_view prompt) {
 }
 
 std::optional<long> askNumber(std::string_view prompt) {
-  constexpr long kSaturation = 1000000;
   showPrompt(prompt);
+  if (!commandLineAnswers.empty()) {
+    return takeNumber(commandLineAnswers.front());
+  }
   std::istream& in = *consoleIn;
   if (!skipSpace(in)) {
     return std::nullopt;
@@ -79,7 +113,7 @@ std::optional<long> askNumber(std::string_view prompt) {
   }
   long magnitude = 0;
   while (isDigit(in.peek())) {
-    magnitude = std::min(kSaturation, magnitude * 10 + (in.get() - '0'));
+    magnitude = addDigit(magnitude, in.get());
   }
   return negative ? -magnitude : magnitude;
 }

@@ -1,5 +1,6 @@
-// Text in and out of KARVEL: prompts and messages on consoleOut, white-space
-// delimited answers from consoleIn.
+// Text in and out of KARVEL: prompts and messages on consoleOut, answers
+// from the command line's words first, then white-space delimited from
+// consoleIn.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,7 @@ void print(std::string_view text);
 // Prints a message that makes the run fail (exit status 1).
 void printError(std::string_view text);
 
-// Prints the prompt and reads the next word; nothing at the end of input.
+// Prints the prompt and takes the next answer; nothing at the end of input.
 // A word longer than kMaxNameLength is cut one character past that length,
 // so that it still reads as too long.
 std::optional<std::string> askWord(std::string_view prompt);

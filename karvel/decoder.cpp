@@ -7,8 +7,8 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <memory>
 #include <new>
-#include <vector>
 
 namespace karvel {
 
@@ -17,13 +17,25 @@ namespace {
 constexpr int kTableSize = 4096;
 constexpr std::uint16_t kMaxCodeWidth = 12;
 constexpr int kBufferBits = 64;
-// Room for 8-byte loads and stores that run up to 7 bytes past their data.
-constexpr int kSlack = 7;
+// Room for 8- and 16-byte loads and stores that run past their data.
+constexpr int kSlack = 15;
+// Decoded pixels kept behind the row being filled, for later strings to be
+// copied from.
+constexpr std::size_t kKeptPixels = 65536;
 constexpr std::array<std::uint16_t, 13> width_masks = {0,   1,   3,   7,    15,   31,  63,
                                                        127, 255, 511, 1023, 2047, 4095};
 
 std::array<std::uint16_t, kTableSize> prefix_code;
 std::array<std::uint8_t, kTableSize> suffix_pixel;
+// For each entry, where the string of the code that made it was written
+// among the decoded pixels, with kUnplaced set when what was written there
+// is not the string of that code as the table spells it out, now and until
+// the next clear code. The string of entry k then lies from the position of
+// entry k - 1 to one past that of entry k, unless entry k - 1 has kUnplaced.
+// The entry before first_slot holds the position of the code that follows a
+// clear code.
+std::array<std::uint32_t, kTableSize> made_at;
+constexpr std::uint32_t kUnplaced = std::uint32_t{1} << 31;
 // Filled from the top down, so that a string lies in pixel order from
 // stack_top to kTableSize.
 std::array<std::uint8_t, kTableSize + kSlack> pixel_stack;
@@ -56,7 +68,9 @@ std::uint64_t load_bytes(const std::uint8_t* bytes) {
 }
 
 // Everything a decode leaves behind, back to a fresh start: the outcome of
-// a damaged stream must not depend on the picture decoded before it.
+// a damaged stream must not depend on the picture decoded before it. Only
+// made_at keeps its old values: a decode writes each entry's position
+// before it reads it.
 void reset_decoder_state() {
   prefix_code.fill(0);
   suffix_pixel.fill(0);
@@ -126,72 +140,101 @@ void reset_codes(std::uint16_t root_size) {
   return code;
 }
 
+// Copies `count` pixels sixteen at a time, writing up to 15 bytes past them.
+// `from` lies apart from `to` or ends at or before it, so no pixel is
+// written over before it is read.
+[[gnu::always_inline]] inline void copy_pixels(std::uint8_t* to, const std::uint8_t* from,
+                                               std::size_t count) {
+  for (std::size_t i = 0; i < count; i += 16) {
+    std::array<std::uint8_t, 16> sixteen;
+    std::memcpy(sixteen.data(), from + i, sizeof sixteen);
+    std::memcpy(to + i, sixteen.data(), sizeof sixteen);
+  }
+}
+
+// Spells out the string of `incoming` from the table onto pixel_stack, last
+// pixel first, so that it lies in pixel order below kTableSize; how many
+// pixels it has, or 0 when its chain does not fit the stack (only codes
+// outside the table make such a chain).
+std::size_t spell_out(std::uint16_t incoming, std::uint16_t previous_code,
+                      std::uint16_t first_pixel) {
+  std::size_t stack_top = kTableSize;
+  std::uint16_t code = incoming;
+  if (code >= next_slot) {
+    pixel_stack[--stack_top] = static_cast<std::uint8_t>(first_pixel);
+    code = previous_code;
+  }
+  while (code >= first_slot && stack_top > 1) {
+    pixel_stack[--stack_top] = suffix_pixel[code];
+    code = prefix_code[code];
+  }
+  if (code >= first_slot) {
+    return 0;
+  }
+  pixel_stack[--stack_top] = static_cast<std::uint8_t>(code);
+  return kTableSize - stack_top;
+}
+
+// After the oldest `dropped` pixels have left the buffer: the strings
+// written among them are no longer placed, the others begin that much
+// earlier.
+void drop_placements(std::size_t dropped) {
+  for (std::uint32_t& position : made_at) {
+    position = (position & ~kUnplaced) < dropped ? kUnplaced
+                                                 : static_cast<std::uint32_t>(position - dropped);
+  }
+}
+
 }  // namespace
 
 std::int16_t decoder(std::uint16_t line_width) {
   reset_decoder_state();
   const auto root_size = static_cast<std::uint16_t>(get_byte());
   if (root_size < 2 || root_size > 9) {
-    return -20;
+    return kBadCodeSize;
   }
   reset_codes(root_size);
   std::uint16_t previous_code = 0;
   std::uint16_t first_pixel = 0;
   if (line_width == 0) {
-    return 0;  // no row can ever be completed: an empty picture
+    return kDataEnded;  // no row can ever be completed: an empty picture
   }
-  std::vector<std::uint8_t> line_buffer;
+  // The pixels decoded so far, after a 0 that stands for the string of the
+  // first previous_code. Rows go to out_line from here and strings are
+  // copied from here. Once the row being filled starts beyond twice
+  // kKeptPixels, the oldest pixels are dropped: that row and at least
+  // kKeptPixels before its end stay.
+  const std::size_t capacity = 2 * kKeptPixels + line_width + kTableSize + kSlack;
+  std::unique_ptr<std::uint8_t[]> buffer;
   try {
-    line_buffer.resize(line_width + 1u + kSlack);
+    buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   } catch (const std::bad_alloc&) {
-    return -10;
+    return kNoRowBuffer;
   }
-  std::uint8_t* const row = line_buffer.data();
-  std::uint8_t* const row_end = row + line_width;
-  std::uint8_t* out = row;  // the write position
+  std::uint8_t* const pixels = buffer.get();
+  pixels[0] = 0;
+  made_at[first_slot - 1] = 0;
+  std::size_t end = 1;                                // where the next pixel goes
+  std::size_t row_end = 1 + std::size_t{line_width};  // the end of the row being filled
 
-  // Hands the full row to out_line and starts the next one.
-  auto next_row = [&]() -> std::int16_t {
-    out = row;
-    return out_line(row, line_width);
+  auto keep_newest = [&]() {
+    const std::size_t dropped = std::min(row_end - line_width, end - kKeptPixels);
+    std::memmove(pixels, pixels + dropped, end - dropped);
+    end -= dropped;
+    row_end -= dropped;
+    drop_placements(dropped);
   };
-  // Copies `count` pixels into the row, handing each row to out_line as it
-  // fills; out_line's negative result once the picture is full. A string
-  // that leaves the row unfinished goes in 8-byte moves, which may write
-  // past it into bytes not yet filled.
-  auto emit = [&](const std::uint8_t* pixels, int count) -> std::int16_t {
-    if (count < row_end - out) {
-      assert(pixels + count + kSlack <= pixel_stack.data() + pixel_stack.size());
-      assert(out + count + kSlack <= line_buffer.data() + line_buffer.size());
-      for (int i = 0; i < count; i += 8) {
-        std::memcpy(out + i, pixels + i, 8);
-      }
-      out += count;
-      return 1;
-    }
-    while (count >= row_end - out) {
-      const auto part = static_cast<int>(row_end - out);
-      std::copy_n(pixels, part, out);
-      pixels += part;
-      count -= part;
-      if (const std::int16_t status = next_row(); status < 0) {
-        return status;
-      }
-    }
-    out = std::copy_n(pixels, count, out);
-    return 1;
-  };
-  auto emit_pixel = [&](std::uint16_t pixel) -> std::int16_t {
-    *out++ = static_cast<std::uint8_t>(pixel);
-    return out < row_end ? 1 : next_row();
-  };
-  // Enters the string of previous_code extended by `pixel` into the table,
-  // unless it is full, and widens the codes when the table needs it.
-  auto add_string = [&](std::uint16_t pixel, std::uint16_t incoming) {
+  // Enters the string of previous_code extended by `pixel`, the first pixel
+  // of that of `incoming`, just written from `start`, unless the table is
+  // full; then widens the codes when the table needs it. `placed`: whether
+  // what was written is the string of `incoming`.
+  auto add_string = [&](std::uint8_t pixel, std::uint16_t incoming, std::size_t start,
+                        bool placed) {
     if (next_slot < code_limit) {
-      suffix_pixel[next_slot] = static_cast<std::uint8_t>(pixel);
+      suffix_pixel[next_slot] = pixel;
       first_pixel = pixel;
       prefix_code[next_slot] = previous_code;
+      made_at[next_slot] = static_cast<std::uint32_t>(start) | (placed ? 0 : kUnplaced);
       ++next_slot;
       previous_code = incoming;
     }
@@ -200,20 +243,49 @@ std::int16_t decoder(std::uint16_t line_width) {
       ++code_width;
     }
   };
+  // Writes the string of a code of the table: copied from where it was
+  // written before, or spelled out from its chain. False when its chain
+  // does not fit the stack.
+  auto write_string = [&](std::uint16_t incoming) -> bool {
+    const std::size_t start = end;
+    if (incoming < next_slot && (made_at[incoming - 1] & kUnplaced) == 0) {
+      const std::uint32_t from = made_at[incoming - 1];
+      const std::size_t length = (made_at[incoming] & ~kUnplaced) + 1 - from;
+      const std::uint8_t pixel = pixels[from];
+      copy_pixels(pixels + end, pixels + from, length);
+      end += length;
+      add_string(pixel, incoming, start, true);
+    } else if (incoming >= next_slot && (made_at[next_slot - 1] & kUnplaced) == 0) {
+      // The code being defined now, or one beyond it: the previous string
+      // and its own first pixel.
+      const std::uint32_t from = made_at[next_slot - 1];
+      const std::size_t length = end - from;
+      const std::uint8_t pixel = pixels[from];
+      copy_pixels(pixels + end, pixels + from, length);
+      end += length;
+      pixels[end++] = static_cast<std::uint8_t>(first_pixel);
+      add_string(pixel, incoming, start, incoming == next_slot);
+    } else {
+      const std::size_t length = spell_out(incoming, previous_code, first_pixel);
+      if (length == 0) {
+        return false;
+      }
+      copy_pixels(pixels + end, &pixel_stack[kTableSize - length], length);
+      end += length;
+      add_string(pixel_stack[kTableSize - length], incoming, start, false);
+    }
+    return true;
+  };
 
   for (;;) {
+    assert(end < row_end && row_end + kTableSize + kSlack <= capacity);
     const std::uint16_t incoming = read_code();
     if (incoming < clear_code) {
-      add_string(incoming, incoming);
-      if (const std::int16_t status = emit_pixel(incoming); status < 0) {
-        return status;
-      }
-      continue;
-    }
-    if (incoming == end_code) {
+      pixels[end] = static_cast<std::uint8_t>(incoming);
+      add_string(static_cast<std::uint8_t>(incoming), incoming, end++, true);
+    } else if (incoming == end_code) {
       break;
-    }
-    if (incoming == clear_code) {
+    } else if (incoming == clear_code) {
       code_width = static_cast<std::uint16_t>(root_size + 1);
       next_slot = first_slot;
       code_limit = static_cast<std::uint16_t>(1 << code_width);
@@ -228,39 +300,29 @@ std::int16_t decoder(std::uint16_t line_width) {
         code = 0;
       }
       previous_code = first_pixel = code;
-      if (const std::int16_t status = emit_pixel(code); status < 0) {
-        return status;
-      }
-      continue;
-    }
-
-    // A string from the table: its pixels pushed last first, the first one
-    // found at the end of the prefix chain.
-    std::size_t stack_top = kTableSize;
-    std::uint16_t code = incoming;
-    if (code >= next_slot) {
-      pixel_stack[--stack_top] = static_cast<std::uint8_t>(first_pixel);
-      code = previous_code;
-    }
-    // A chain longer than the stack comes only from codes outside the table.
-    while (code >= first_slot && stack_top > 1) {
-      pixel_stack[--stack_top] = suffix_pixel[code];
-      code = prefix_code[code];
-    }
-    if (code >= first_slot) {
+      made_at[first_slot - 1] = static_cast<std::uint32_t>(end);
+      pixels[end++] = static_cast<std::uint8_t>(code);
+    } else if (!write_string(incoming)) {
       break;
     }
-    pixel_stack[--stack_top] = static_cast<std::uint8_t>(code);
-    add_string(code, incoming);
-    const auto count = static_cast<int>(kTableSize - stack_top);
-    if (const std::int16_t status = emit(&pixel_stack[stack_top], count); status < 0) {
-      return status;
+    if (end >= row_end) {
+      do {
+        const std::int16_t status = out_line(pixels + row_end - line_width, line_width);
+        if (status < 0) {
+          return status;
+        }
+        row_end += line_width;
+      } while (end >= row_end);
+      if (row_end - line_width > 2 * kKeptPixels) {
+        keep_newest();
+      }
     }
   }
-  if (out == row) {
-    return 0;
+  const std::size_t row_start = row_end - line_width;
+  if (end == row_start) {
+    return kDataEnded;
   }
-  return out_line(row, static_cast<int>(out - row));
+  return out_line(pixels + row_start, static_cast<int>(end - row_start));
 }
 
 }  // namespace karvel

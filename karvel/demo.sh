@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# KARVEL demo: converts the sample GIFs with answers fed on standard input,
-# shows each transcript and writes a PNG of what the SNES would show, rebuilt
+# KARVEL demo: converts the sample GIFs with the answers given on the command
+# line, shows each transcript and writes a PNG of what the SNES would show, rebuilt
 # from the .MAP, .SET and .COL files, next to them.
 # Usage: karvel/demo.sh BIN-DIR OUT-DIR SAMPLES-DIR
 set -euo pipefail
@@ -23,11 +23,10 @@ run() {
   local gif=$1 answers=$2 options=$3 base
   base=${gif%.gif}
   cp "$samples/$gif" "$out/$gif"
-  echo "--- karvel $options   (answers: $answers)"
-  (cd "$out" && echo "$answers" | "$bin/karvel" $options)
-  "$bin/karvel-preview" "$out/$base.MAP" "$out/$base.SET" "$out/$base.COL" "$out/$base.ppm"
-  pnmtopng "$out/$base.ppm" > "$out/$base-snes.png"
-  rm -f "$out/$base.ppm"
+  echo "--- karvel${options:+ $options} $answers"
+  # shellcheck disable=SC2086
+  (cd "$out" && "$bin/karvel" $options $answers </dev/null)
+  "$bin/karvel-preview" "$out/$base.MAP" "$out/$base.SET" "$out/$base.COL" "$out/$base-snes.png"
   echo "--- SNES preview: $out/$base-snes.png"
   echo
 }

@@ -13,7 +13,7 @@ std::int16_t out_line(const std::uint8_t* row, int count) {
     std::copy(row + leftOffset, row + end, &displayImage[displayLine * kPictureSize + leftOffset]);
   }
   ++displayLine;
-  return displayLine < imageHeight && displayLine < kPictureSize ? 1 : -1;
+  return displayLine < imageHeight && displayLine < kPictureSize ? kMoreRows : kPictureFull;
 }
 
 }  // namespace karvel

@@ -10,6 +10,18 @@
 
 namespace karvel {
 
+bool reserveColourTable() {
+  red = reserveBlock(numColours);
+  green = reserveBlock(numColours);
+  blue = reserveBlock(numColours);
+  if (!red || !green || !blue) {
+    printError("Error: allocating colour table memory\n");
+    reportError(gifFilename, "cannot allocate memory for the colour table");
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 constexpr std::string_view kSignature = "GIF87a";
@@ -30,12 +42,7 @@ bool readSignature() {
 }
 
 bool readColourTable() {
-  red = reserveBlock(numColours);
-  green = reserveBlock(numColours);
-  blue = reserveBlock(numColours);
-  if (!red || !green || !blue) {
-    printError("Error: allocating colour table memory\n");
-    reportError(gifFilename, "cannot allocate memory for the colour table");
+  if (!reserveColourTable()) {
     return false;
   }
   for (int i = 0; i < numColours; ++i) {

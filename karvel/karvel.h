@@ -5,10 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "pc/dos_file.h"
 
 namespace karvel {
 
@@ -18,7 +22,13 @@ inline constexpr int kMapSide = 32;                // tiles a side
 inline constexpr int kMapCells = kMapSide * kMapSide;
 inline constexpr std::size_t kMaxNameLength = 255;
 
-using Buffer = std::unique_ptr<std::uint8_t[]>;
+// Gives a block back: to the system when it was mapped from it, else to the
+// heap.
+struct BlockRelease {
+  std::size_t mappedSize = 0;  // 0 for a block from the heap
+  void operator()(std::uint8_t* block) const;
+};
+using Buffer = std::unique_ptr<std::uint8_t[], BlockRelease>;
 
 // Settings: 1 = on, cleared by "-s", "-c", "-t", "-f".
 extern std::int16_t screenRequired;
@@ -29,6 +39,8 @@ extern std::int16_t flipOptimise;
 extern std::string gifFilename;  // the GIF file as opened
 extern std::string filename;     // the output file being written
 extern std::FILE* pictureFilePtr;
+// The picture's file, so that no output replaces it by whatever name.
+extern std::optional<pc::dos::FileIdentity> pictureIdentity;
 
 extern Buffer displayImage;  // 256 rows of 256 colour indices
 extern Buffer tileData;
@@ -60,7 +72,10 @@ extern std::array<std::int16_t, kMapCells> mapData;
 extern std::array<std::array<std::uint8_t, 2>, kMapCells> optimisedFlipData;
 extern std::array<std::uint16_t, kMapCells> optimisedMapData;
 
-// Prompts and messages go to consoleOut, answers come from consoleIn.
+// Prompts and messages go to consoleOut, answers come from
+// commandLineAnswers (the words of the command line that are not options)
+// and then from consoleIn.
+extern std::deque<std::string> commandLineAnswers;
 extern std::istream* consoleIn;
 extern std::ostream* consoleOut;
 extern bool errorReported;  // an error message was printed in this run
@@ -73,16 +88,26 @@ void setExtension(std::string& name, std::string_view extension, std::int16_t re
 
 // Clears all state to what a fresh program start has.
 void resetState();
+// Clears the settings of the options among the words and keeps the other
+// words after the program's name as answers.
 void scanOptions(int argc, char** argv);
 // `size` bytes, not cleared; nothing when there is no memory for them.
 Buffer reserveBlock(std::size_t size);
+// `size` bytes of zero: fresh pages, which the system hands out cleared.
+Buffer reserveClearedBlock(std::size_t size);
 bool reserveBuffers();
 void releaseBuffers();
 
 // The byte reader and the row output, which the decoder calls, are declared
 // in decoder.h.
 std::int16_t readHeaderInformation();
+// `red`, `green` and `blue` of numColours entries each, or the message of a
+// failed reservation and false.
+bool reserveColourTable();
 std::uint16_t get_word();
+// The same state from a PNG picture, read whole by the time it returns: 1
+// when accepted, 0 when refused (after saying why on standard error).
+std::int16_t readPngPicture(pc::dos::InputFile& picture);
 
 std::uint8_t getBitPlane(int tileColumn, int tileRow, int pixelRow, int plane);
 // A tile of bytesPerChar bytes mirrored in place: h top to bottom, v left
@@ -91,9 +116,13 @@ void hFlipCharacter(std::uint8_t* tile);
 void vFlipCharacter(std::uint8_t* tile);
 void generateSNESData();
 
-// 1 when tile b can be drawn with tile a, with hFlip and vFlip set to how it
-// is mirrored; 0, the flags untouched, when it cannot.
-std::int16_t sameCharacters(int a, int b, std::uint8_t& hFlip, std::uint8_t& vFlip);
+// How tile b can be drawn with tile a: not at all, as it is, or mirrored. As
+// in h_flippedData and v_flippedData, HFlip is mirrored top to bottom (the
+// SNES's vertical flip) and VFlip left to right (its horizontal flip).
+enum class MatchKind : std::uint8_t { None, Exact, HFlip, VFlip, HVFlip };
+MatchKind sameCharacters(int a, int b);
+// The two mirror flags of a match, indexed by kHFlip and kVFlip.
+std::array<std::uint8_t, 2> flipFlags(MatchKind match);
 void optimiseMap();
 
 void writeFileData();

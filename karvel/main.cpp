@@ -3,37 +3,37 @@
 #include <new>
 #include <string_view>
 
+#include "command_line.h"
 #include "karvel.h"
+#include "pc/dos_file.h"
 
 namespace {
 
-constexpr std::string_view kHelp =
-    "Usage: karvel [-s] [-c] [-t] [-f]\n"
-    "Converts a GIF87a picture of 16 or 256 colours into an SNES screen map\n"
-    "(.MAP), palette (.COL) and tile set (.SET). The file names are asked for on\n"
-    "standard input, in this order: the GIF file, the map file, the palette\n"
-    "number 1..8 (16-colour pictures only), the colour file, the tile set file.\n"
-    "An answer \".\" takes the GIF name with the output's extension; a name\n"
-    "without an extension gets one.\n"
+constexpr std::string_view kUsage =
+    "Usage: karvel [-s] [-c] [-t] [-f] [ANSWER...]\n"
+    "Converts a PNG or GIF87a picture of 16 or 256 colours into an SNES screen\n"
+    "map (.MAP), palette (.COL) and tile set (.SET). It asks, in this order, for\n"
+    "the picture, the map file, the palette number 1..8 (16-colour pictures only),\n"
+    "the colour file and the tile set file. Words on the command line that do\n"
+    "not begin with '-' answer these first, in order; the rest are read from\n"
+    "standard input. An answer \".\" takes the picture's name with the output's\n"
+    "extension; a name without an extension gets one.\n"
     "\n"
     "  -s  no screen map file      -c  no colour palette file\n"
     "  -t  no tile set file        -f  no matching of mirrored tiles\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "  -h, --help  show this text\n"
+    "  --version   show the version\n"
     "\n"
-    "Example: echo \"picture . 1 . .\" | karvel\n"
+    "Examples: karvel picture . 1 . .\n"
+    "          echo \"picture . 1 . .\" | karvel\n"
     "Exit status: 0 when every file asked for was written, 1 after an error.\n"
     "See karvel(1).\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && argv[1] == std::string_view("--help")) {
-    std::fputs(kHelp.data(), stdout);
-    return 0;
-  }
-  if (argc == 2 && argv[1] == std::string_view("--version")) {
-    std::fputs("karvel 1\n", stdout);
+  pc::dos::IgnoreFileSizeSignal();
+  if (karvel::answerHelpOrVersion(argc, argv, kUsage, "karvel")) {
     return 0;
   }
   try {

@@ -41,6 +41,11 @@ Naming nameOutput(std::string_view prompt, std::string_view extension) {
     reportError(filename, "file name longer than 255 characters");
     return Naming::kRefused;
   }
+  if (word->front() == '.') {
+    warnOutputNamedFromFolder();
+  } else if (extension != ".MAP") {
+    warnBareNumberName(*word);
+  }
   return Naming::kNamed;
 }
 
@@ -48,15 +53,15 @@ Naming nameOutput(std::string_view prompt, std::string_view extension) {
 // itself by whatever name. The outputs are made again from the picture in a
 // moment, so they are not flushed to disk one by one.
 std::unique_ptr<pc::dos::SafeWriter> openOutput(std::string_view lineEnd) {
-  if (pc::dos::SameFile(filename, gifFilename)) {
-    printError("Error: cannot open file " + filename + std::string(lineEnd));
-    reportError(filename, "is the GIF picture " + gifFilename);
-    return nullptr;
-  }
   auto dataFilePtr = std::make_unique<pc::dos::SafeWriter>(filename, pc::dos::Durability::kAtomic);
   if (!dataFilePtr->Ok()) {
     printError("Error: cannot open file " + filename + std::string(lineEnd));
     reportError(filename, dataFilePtr->Error());
+    return nullptr;
+  }
+  if (pictureIdentity && dataFilePtr->Identity() == pictureIdentity) {
+    printError("Error: cannot open file " + filename + std::string(lineEnd));
+    reportError(filename, "is the GIF picture " + gifFilename);
     return nullptr;
   }
   return dataFilePtr;
@@ -81,8 +86,9 @@ void appendWord(Bytes& bytes, unsigned word) {
 // The palette number typed, clamped to 1..8 (1 when no number can be read),
 // less one.
 unsigned askPaletteNumber() {
-  const long palette = askNumber("Palette (1..8) >").value_or(1);
-  return static_cast<unsigned>(std::clamp(palette, 1L, 8L) - 1);
+  const std::optional<long> typed = askNumber("Palette (1..8) >");
+  warnPaletteAnswer(typed);
+  return static_cast<unsigned>(std::clamp(typed.value_or(1), 1L, 8L) - 1);
 }
 
 bool writeScreenMap() {

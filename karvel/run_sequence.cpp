@@ -1,13 +1,17 @@
 // The run sequence: options, buffers, the GIF name, then the stages in order.
-#include <algorithm>
-#include <iostream>
-#include <new>
+#include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "command_line.h"
 #include "console.h"
 #include "decoder.h"
 #include "diagnostics.h"
 #include "karvel.h"
 #include "pc/dos_file.h"
+#include "pc/png_picture.h"
 
 namespace karvel {
 
@@ -19,6 +23,7 @@ std::int16_t flipOptimise = 1;
 std::string gifFilename;
 std::string filename;
 std::FILE* pictureFilePtr = nullptr;
+std::optional<pc::dos::FileIdentity> pictureIdentity;
 
 Buffer displayImage;
 Buffer tileData;
@@ -42,22 +47,45 @@ std::array<std::int16_t, kMapCells> mapData{};
 std::array<std::array<std::uint8_t, 2>, kMapCells> optimisedFlipData{};
 std::array<std::uint16_t, kMapCells> optimisedMapData{};
 
+std::deque<std::string> commandLineAnswers;
 std::istream* consoleIn = &std::cin;
 std::ostream* consoleOut = &std::cout;
 bool errorReported = false;
 
+void BlockRelease::operator()(std::uint8_t* block) const {
+  if (mappedSize != 0) {
+    munmap(block, mappedSize);
+  } else {
+    std::free(block);
+  }
+}
+
 Buffer reserveBlock(std::size_t size) {
-  try {
-    return std::make_unique_for_overwrite<std::uint8_t[]>(size);
-  } catch (const std::bad_alloc&) {
+  return Buffer(static_cast<std::uint8_t*>(std::malloc(size)));
+}
+
+Buffer reserveClearedBlock(std::size_t size) {
+  void* const block =
+      mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) {
     return nullptr;
   }
+  return Buffer(static_cast<std::uint8_t*>(block), BlockRelease{size});
 }
 
 namespace {
 
 bool startsWith(const char* word, const char* option) {
   return word[0] == option[0] && word[1] == option[1];
+}
+
+// A name without a '.' is NAME.GIF, or NAME.PNG when only that exists.
+void completePictureName(std::string& name) {
+  const std::string typed = name;
+  setExtension(name, ".GIF", 0);
+  if (name != typed && !pc::dos::Exists(name) && pc::dos::Exists(typed + ".PNG")) {
+    name = typed + ".PNG";
+  }
 }
 
 // Asks for the GIF file and completes its name; false when there is none.
@@ -69,7 +97,7 @@ bool askGifFilename() {
     return false;
   }
   gifFilename = *word;
-  setExtension(gifFilename, ".GIF", 0);
+  completePictureName(gifFilename);
   if (gifFilename.size() > kMaxNameLength) {
     printError("Error: GIF file name longer than 255 characters\n");
     reportError(gifFilename, "file name longer than 255 characters");
@@ -88,13 +116,23 @@ void convertPicture() {
     reportError(gifFilename, picture.Error());
     return;
   }
-  pictureFilePtr = picture.Get();
-  if (readHeaderInformation() == 0) {
+  pictureIdentity = picture.Identity();
+  if (pc::png::StartsWithSignature(picture)) {
+    if (readPngPicture(picture) == 0) {
+      return;
+    }
+  } else {
+    pictureFilePtr = picture.Get();
+    if (readHeaderInformation() == 0) {
+      pictureFilePtr = nullptr;
+      return;
+    }
+    // The decoder's status is not looked at: whatever reached displayImage
+    // is converted, a damaged or cut-off picture included.
+    decoder(imageWidth);
+    warnIfDataEndedEarly();
     pictureFilePtr = nullptr;
-    return;
   }
-  decoder(imageWidth);
-  pictureFilePtr = nullptr;
   picture = pc::dos::InputFile();
   generateSNESData();
   optimiseMap();
@@ -108,6 +146,7 @@ void resetState() {
   gifFilename.clear();
   filename.clear();
   pictureFilePtr = nullptr;
+  pictureIdentity.reset();
   releaseBuffers();
   numColours = 0;
   bytesPerChar = 0;
@@ -116,6 +155,7 @@ void resetState() {
   mapData.fill(0);
   optimisedFlipData.fill({0, 0});
   optimisedMapData.fill(0);
+  commandLineAnswers.clear();
   errorReported = false;
 }
 
@@ -130,18 +170,19 @@ void scanOptions(int argc, char** argv) {
       tilesRequired = 0;
     } else if (startsWith(word, "-f")) {
       flipOptimise = 0;
+    } else if (i > 0 && word[0] != '-' && word[0] != '\0') {
+      commandLineAnswers.emplace_back(word);
     }
   }
 }
 
 bool reserveBuffers() {
-  displayImage = reserveBlock(kBufferSize);
+  displayImage = reserveClearedBlock(kBufferSize);
   if (!displayImage) {
     printError("Error: allocating displayImage memory\n");
     reportError("displayImage", "cannot allocate 65536 bytes");
     return false;
   }
-  std::fill_n(displayImage.get(), kBufferSize, std::uint8_t{0});
   tileData = reserveBlock(kBufferSize);
   h_flippedData = reserveBlock(kBufferSize);
   v_flippedData = reserveBlock(kBufferSize);
@@ -181,7 +222,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (reserveBuffers()) {
-    print("\nKARVEL    Version 1   23/11/93\n\n");
+    print("\nKARVEL    Version " + std::string(kVersion) + "   23/11/93\n\n");
     convertPicture();
   }
   releaseBuffers();

@@ -1,5 +1,7 @@
 // The picture cut into 1024 SNES tiles of 4 or 8 bitplanes, and their three
 // mirrored forms.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -46,22 +48,74 @@ std::uint8_t planeByte(std::uint64_t pixels, int plane) {
   return static_cast<std::uint8_t>((bits * 0x8040201008040201ull) >> 56);
 }
 
-// Every tile of displayImage into tileData, one after another in tile number
-// order, each pixel row read once for all its planes.
+// A pair's row from its unit: plane 2p's byte is the low one, plane 2p + 1's
+// the high one, and SSE2 machines store the low byte first.
+void storeUnit(std::uint8_t* at, int unit) {
+  const auto bytes = static_cast<std::uint16_t>(unit);
+  std::memcpy(at, &bytes, sizeof bytes);
+}
+
+// Pixel rows for movemask, which takes bit 7 of byte i into bit i: the row as
+// it is gives the left-to-right mirror; reversed it gives the plain form.
+struct RowForms {
+  __m128i mirrored;  // the eight pixels twice, first pixel in byte 0
+  __m128i plain;     // the eight pixels twice, first pixel in byte 7
+};
+
+RowForms rowForms(const std::uint8_t* row) {
+  const __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row));
+  const __m128i words = _mm_shufflelo_epi16(pixels, 0x1B);
+  const __m128i reversed = _mm_or_si128(_mm_slli_epi16(words, 8), _mm_srli_epi16(words, 8));
+  return {_mm_unpacklo_epi64(pixels, pixels), _mm_unpacklo_epi64(reversed, reversed)};
+}
+
+// Multipliers that lift plane 2p's bit to bit 7 in the low eight bytes and
+// plane 2p + 1's in the high eight. They shift each 16-bit lane left by at
+// most 7, so bit 7 of either byte comes from that byte itself.
+__m128i pairLift(int p) {
+  const auto low = static_cast<short>(1 << (7 - 2 * p));
+  const auto high = static_cast<short>(1 << (6 - 2 * p));
+  return _mm_set_epi16(high, high, high, high, low, low, low, low);
+}
+
+// The row's unit of pair p from one of its forms.
+int pairUnit(__m128i form, __m128i lift) {
+  return _mm_movemask_epi8(_mm_mullo_epi16(form, lift));
+}
+
+// Every tile of displayImage into tileData and its three mirrored forms into
+// the other buffers, one after another in tile number order. Each pixel row
+// is read once for all its planes; a row's units go to row y of the plain
+// and left-to-right forms and to row 7 - y of the two top-to-bottom ones.
 template <int Pairs>
 void encodeTiles() {
-  std::uint8_t* tile = tileData.get();
+  // Local pointers: the byte stores could otherwise change the buffers'
+  // owners, which would then be read again after each one.
+  const std::uint8_t* const pixels = displayImage.get();
+  std::uint8_t* plain = tileData.get();
+  std::uint8_t* upsideDown = h_flippedData.get();
+  std::uint8_t* leftRight = v_flippedData.get();
+  std::uint8_t* bothWays = hv_flippedData.get();
   for (int tileRow = 0; tileRow < kMapSide; ++tileRow) {
     for (int tileColumn = 0; tileColumn < kMapSide; ++tileColumn) {
       for (int y = 0; y < kTileSide; ++y) {
-        const std::uint64_t pixels = rowPixels(
-            &displayImage[(kTileSide * tileRow + y) * kPictureSize + kTileSide * tileColumn]);
+        const RowForms forms =
+            rowForms(&pixels[(kTileSide * tileRow + y) * kPictureSize + kTileSide * tileColumn]);
+        const int row = 2 * y, mirrorRow = 2 * (kTileSide - 1 - y);
+#pragma GCC unroll 4
         for (int p = 0; p < Pairs; ++p) {
-          tile[kPairBytes * p + 2 * y] = planeByte(pixels, 2 * p);
-          tile[kPairBytes * p + 2 * y + 1] = planeByte(pixels, 2 * p + 1);
+          const int plainUnit = pairUnit(forms.plain, pairLift(p));
+          const int mirroredUnit = pairUnit(forms.mirrored, pairLift(p));
+          storeUnit(plain + kPairBytes * p + row, plainUnit);
+          storeUnit(upsideDown + kPairBytes * p + mirrorRow, plainUnit);
+          storeUnit(leftRight + kPairBytes * p + row, mirroredUnit);
+          storeUnit(bothWays + kPairBytes * p + mirrorRow, mirroredUnit);
         }
       }
-      tile += kPairBytes * Pairs;
+      plain += kPairBytes * Pairs;
+      upsideDown += kPairBytes * Pairs;
+      leftRight += kPairBytes * Pairs;
+      bothWays += kPairBytes * Pairs;
     }
   }
 }
@@ -106,18 +160,6 @@ void generateSNESData() {
     encodeTiles<2>();
   } else {
     encodeTiles<4>();
-  }
-  // The mirrored forms, tile by tile over the bytes the tiles use. Both
-  // mirrors commute, so the form mirrored both ways is the left-to-right one
-  // mirrored top-to-bottom.
-  for (int n = 0; n < kMapCells; ++n) {
-    const std::size_t offset = n * bytesPerChar;
-    std::copy_n(&tileData[offset], bytesPerChar, &h_flippedData[offset]);
-    hFlipCharacter(&h_flippedData[offset]);
-    std::copy_n(&tileData[offset], bytesPerChar, &v_flippedData[offset]);
-    vFlipCharacter(&v_flippedData[offset]);
-    std::copy_n(&v_flippedData[offset], bytesPerChar, &hv_flippedData[offset]);
-    hFlipCharacter(&hv_flippedData[offset]);
   }
 }
 

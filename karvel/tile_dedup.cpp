@@ -15,8 +15,30 @@ const std::uint8_t* tileOf(const Buffer& buffer, int n) {
   return &buffer[n * bytesPerChar];
 }
 
+// Word `i` of the eight-byte words a tile is made of.
+std::uint64_t wordOf(const std::uint8_t* tile, std::uint32_t i) {
+  std::uint64_t word;
+  std::memcpy(&word, tile + 8 * i, sizeof word);
+  return word;
+}
+
 bool sameBytes(const std::uint8_t* a, const std::uint8_t* b) {
-  return std::memcmp(a, b, bytesPerChar) == 0;
+  for (std::uint32_t i = 0; i < bytesPerChar / 8; ++i) {
+    if (wordOf(a, i) != wordOf(b, i)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// An order of tiles: by their first word as a number, then by the bytes
+// after it. Any fixed order picks the same smallest form for all the tiles
+// that share one; most tiles differ in their first word.
+bool comesBefore(const std::uint8_t* a, const std::uint8_t* b) {
+  if (wordOf(a, 0) != wordOf(b, 0)) {
+    return wordOf(a, 0) < wordOf(b, 0);
+  }
+  return std::memcmp(a + 8, b + 8, bytesPerChar - 8) < 0;
 }
 
 // The tiles that sameCharacters matches with tile n are exactly those that
@@ -27,7 +49,7 @@ const std::uint8_t* smallestForm(int n) {
   if (flipOptimise == 1) {
     for (const Buffer* mirrored : {&h_flippedData, &v_flippedData, &hv_flippedData}) {
       const std::uint8_t* form = tileOf(*mirrored, n);
-      if (std::memcmp(form, smallest, bytesPerChar) < 0) {
+      if (comesBefore(form, smallest)) {
         smallest = form;
       }
     }
@@ -37,10 +59,8 @@ const std::uint8_t* smallestForm(int n) {
 
 std::uint64_t hashBytes(const std::uint8_t* bytes) {
   std::uint64_t hash = 14695981039346656037ull;
-  for (std::uint32_t i = 0; i < bytesPerChar; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, sizeof word);
-    hash = (hash ^ word) * 1099511628211ull;
+  for (std::uint32_t i = 0; i < bytesPerChar / 8; ++i) {
+    hash = (hash ^ wordOf(bytes, i)) * 1099511628211ull;
     hash ^= hash >> 29;
   }
   return hash;
@@ -69,7 +89,7 @@ class MasterTable {
  private:
   static constexpr std::int16_t kEmpty = -1;
   std::array<std::int16_t, 2 * kMapCells> slots_;
-  std::array<const std::uint8_t*, 2 * kMapCells> forms_{};
+  std::array<const std::uint8_t*, 2 * kMapCells> forms_;  // set with each slot taken
 };
 
 void numberMasters() {
@@ -88,23 +108,30 @@ void numberMasters() {
 
 }  // namespace
 
-std::int16_t sameCharacters(int a, int b, std::uint8_t& hFlip, std::uint8_t& vFlip) {
-  struct Form {
-    const Buffer* buffer;
-    std::uint8_t hFlip;
-    std::uint8_t vFlip;
-  };
-  const std::array<Form, 4> forms = {Form{&tileData, 0, 0}, Form{&h_flippedData, 1, 0},
-                                     Form{&v_flippedData, 0, 1}, Form{&hv_flippedData, 1, 1}};
-  const int tried = flipOptimise == 1 ? 4 : 1;
-  for (int i = 0; i < tried; ++i) {
-    if (sameBytes(tileOf(tileData, a), tileOf(*forms[i].buffer, b))) {
-      hFlip = forms[i].hFlip;
-      vFlip = forms[i].vFlip;
-      return 1;
+MatchKind sameCharacters(int a, int b) {
+  const std::uint8_t* tile = tileOf(tileData, a);
+  if (sameBytes(tile, tileOf(tileData, b))) {
+    return MatchKind::Exact;
+  }
+  if (flipOptimise == 1) {
+    if (sameBytes(tile, tileOf(h_flippedData, b))) {
+      return MatchKind::HFlip;
+    }
+    if (sameBytes(tile, tileOf(v_flippedData, b))) {
+      return MatchKind::VFlip;
+    }
+    if (sameBytes(tile, tileOf(hv_flippedData, b))) {
+      return MatchKind::HVFlip;
     }
   }
-  return 0;
+  return MatchKind::None;
+}
+
+std::array<std::uint8_t, 2> flipFlags(MatchKind match) {
+  std::array<std::uint8_t, 2> flags{};
+  flags[kHFlip] = match == MatchKind::HFlip || match == MatchKind::HVFlip;
+  flags[kVFlip] = match == MatchKind::VFlip || match == MatchKind::HVFlip;
+  return flags;
 }
 
 void optimiseMap() {
@@ -112,9 +139,12 @@ void optimiseMap() {
   int mergedCount = 0;
   for (int t = 0; t < kMapCells; ++t) {
     const int master = masters.findOrAdd(smallestForm(t), t);
-    if (master >= 0 &&
-        sameCharacters(master, t, optimisedFlipData[t][kHFlip], optimisedFlipData[t][kVFlip])) {
+    if (master < 0) {
+      continue;
+    }
+    if (const MatchKind match = sameCharacters(master, t); match != MatchKind::None) {
       mapData[t] = static_cast<std::int16_t>(master);
+      optimisedFlipData[t] = flipFlags(match);
       ++mergedCount;
     }
   }

@@ -244,8 +244,9 @@ struct Generated {
 
 // Codes chosen against a model of the decoder's table, so that streams run
 // into full tables and width changes; then cut into sub-blocks and, for
-// some, damaged.
-Generated generateStream(unsigned seed) {
+// some, damaged. A wide stream holds rows of more than 512 pixels and
+// enough codes to fill 256 of them, so that strings come from far back.
+Generated generateStream(unsigned seed, bool wide = false) {
   std::mt19937 random(seed);
   auto below = [&](unsigned n) { return n == 0 ? 0u : unsigned(random() % n); };
   auto chance = [&](unsigned percent) { return below(100) < percent; };
@@ -261,11 +262,13 @@ Generated generateStream(unsigned seed) {
   unsigned limit = 1u << width;
   bool afterClear = false;
 
-  const unsigned clearPercent = chance(40) ? 0 : below(3);
+  const unsigned clearPercent = chance(wide ? 80 : 40) ? 0 : below(3);
   const unsigned definedNowPercent = below(15);
-  const unsigned beyondPercent = chance(50) ? 0 : below(10);
-  const unsigned literalPercent = chance(30) ? 90 : below(50);
-  const unsigned count = chance(30) ? 4000 + below(6000) : below(1500);
+  const unsigned beyondPercent = chance(wide ? 80 : 50) ? 0 : below(10);
+  const unsigned literalPercent = wide ? below(10) : chance(30) ? 90 : below(50);
+  const unsigned count = wide         ? 20000 + below(40000)
+                         : chance(30) ? 4000 + below(6000)
+                                      : below(1500);
 
   std::vector<std::pair<unsigned, int>> codes;
   auto put = [&](unsigned code) {
@@ -305,7 +308,8 @@ Generated generateStream(unsigned seed) {
       } else if (chance(literalPercent)) {
         put(below(clear));
       } else {
-        unsigned code = below(next);
+        // Wide streams favour the newest entries, whose strings grow long.
+        unsigned code = wide && chance(50) ? next - 1 - below(std::min(next, 64u)) : below(next);
         if (code == clear || code == end) {
           code = 0;
         }
@@ -323,6 +327,10 @@ Generated generateStream(unsigned seed) {
   Generated stream;
   stream.width = chance(3) ? 0 : chance(50) ? int(1 + below(300)) : int(1 + below(16));
   stream.height = chance(3) ? 0 : int(1 + below(320));
+  if (wide) {
+    stream.width = int(1000 + below(3000));
+    stream.height = 256;
+  }
   stream.left = chance(20) ? int(below(20)) : 0;
   Bytes packed = packCodes(codes);
   if (chance(10)) {
@@ -378,6 +386,9 @@ TEST(DecoderAgainstPlainDecoder, SameRowsAndResultOnGeneratedAndDamagedStreams) 
   std::vector<Generated> streams = {fillingStream()};
   for (unsigned seed = 1; seed <= 1500; ++seed) {
     streams.push_back(generateStream(seed));
+  }
+  for (unsigned seed = 1; seed <= 100; ++seed) {
+    streams.push_back(generateStream(seed, true));
   }
   int differences = 0;
   for (std::size_t i = 0; i < streams.size() && differences < 5; ++i) {

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodedCase{"pamtogif_interlaced", Encoder::kPamtogif, 64, 61, 16, "-interlace", 0, true},
         EncodedCase{"convert_interlaced", Encoder::kImageMagick, 100, 50, 256, "-interlace GIF", 0,
                     true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Our own encoder with sub-blocks of every size from 1 byte and rows from
 // 1 pixel: codes cross sub-block ends, and strings longer than a row cross

@@ -112,6 +112,41 @@ TEST(EndToEnd, ErrorPathsGiveTheirStatusAndOneLineOnStandardError) {
   }
 }
 
+// The program needs nothing around it: no shared library, no environment,
+// no user or host name service. The picture is found whatever the case of
+// its typed name, and outputs that are there already are replaced.
+TEST(EndToEnd, RunsWithAnEmptyEnvironment) {
+#ifdef KARVEL_STATIC
+  // No program header of the ELF file names an interpreter (PT_INTERP).
+  const Bytes binary = readFile(KARVEL_BINARY);
+  auto number = [&](std::size_t at, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+      value = value << 8 | binary.at(at + std::size_t(i));
+    }
+    return std::size_t(value);
+  };
+  const std::size_t headers = number(32, 8), size = number(54, 2), count = number(56, 2);
+  ASSERT_GT(count, 0u);
+  for (std::size_t i = 0; i < count; ++i) {
+    EXPECT_NE(number(headers + i * size, 4), 3u) << "asks for the dynamic loader";
+  }
+#endif
+  TempDir dir;
+  writeFile(dir / "Pic.gif", encodeGif(16, 16, 16, Bytes(256, 5)));
+  writeFile(dir / "PIC.MAP", Bytes{1, 2, 3});
+  writeFile(dir / "answers.txt", Bytes{'p', 'I', 'c', ' ', '.', ' ', '1', ' ', '.', ' ', '.'});
+  const int status = shell("cd " + dir.Path().string() +
+                           " && env -i " KARVEL_BINARY " < answers.txt > out.txt 2> err.txt");
+  EXPECT_EQ(status, 0);
+  const Bytes out = readFile(dir / "out.txt");
+  EXPECT_TRUE(
+      std::string(out.begin(), out.end()).ends_with("Tile set data written to file pIc.SET\n"))
+      << std::string(out.begin(), out.end());
+  EXPECT_EQ(readFile(dir / "err.txt"), Bytes{});
+  EXPECT_EQ(readFile(dir / "PIC.MAP").size(), 2048u);
+}
+
 TEST(EndToEnd, HelpAndVersionAskNothing) {
   TempDir dir;
   for (const std::string option : {"--help", "--version"}) {

@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"convert_300x300_16", Encoder::kImageMagick, 300, 300, 16, ""},
         RoundTripCase{"pamtogif_100x50_16", Encoder::kPamtogif, 100, 50, 16, ""},
         RoundTripCase{"convert_256x256_256_no_flips", Encoder::kImageMagick, 256, 256, 256, "-f"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace karvel_test

@@ -115,9 +115,13 @@ Result quadraticSearch() {
   }
   for (int i = 0; i < 1023; ++i) {
     for (int t = i + 1; r.map[i] == i && t < 1024; ++t) {
-      if (r.map[t] == t &&
-          karvel::sameCharacters(i, t, r.flags[t][karvel::kHFlip], r.flags[t][karvel::kVFlip])) {
+      if (r.map[t] != t) {
+        continue;
+      }
+      if (const karvel::MatchKind match = karvel::sameCharacters(i, t);
+          match != karvel::MatchKind::None) {
         r.map[t] = std::int16_t(i);
+        r.flags[t] = karvel::flipFlags(match);
         ++merged;
       }
     }

@@ -1,8 +1,5 @@
 #include "snes_preview.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "snes_map_entry.h"
 
 namespace snes_preview {
@@ -72,14 +69,6 @@ std::optional<std::vector<std::uint8_t>> rebuildPicture(std::span<const std::uin
     }
   }
   return rgb;
-}
-
-std::vector<std::uint8_t> toPpm(const std::vector<std::uint8_t>& rgb) {
-  const std::string_view header = "P6\n256 256\n255\n";
-  std::vector<std::uint8_t> ppm(header.size() + rgb.size());
-  std::copy(header.begin(), header.end(), ppm.begin());
-  std::copy(rgb.begin(), rgb.end(), ppm.begin() + std::ptrdiff_t(header.size()));
-  return ppm;
 }
 
 }  // namespace snes_preview

@@ -25,7 +25,4 @@ std::optional<std::vector<std::uint8_t>> rebuildPicture(std::span<const std::uin
 // The colour index of pixel (x, y) of a tile in SNES planar format.
 int tilePixel(std::span<const std::uint8_t> tile, int planes, int x, int y);
 
-// A binary PPM (P6) of a rebuilt picture.
-std::vector<std::uint8_t> toPpm(const std::vector<std::uint8_t>& rgb);
-
 }  // namespace snes_preview
