@@ -5,13 +5,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "command_line.h"
 #include "pc/dos_file.h"
+#include "pc/png_picture.h"
 
 namespace quadtone {
 
 namespace {
 
 constexpr int kWrapTiles = 256;
+constexpr std::uint8_t kPcxManufacturer = 10;  // the first byte of a PCX file
 
 std::string Dimensions(int columns, int rows) {
   return std::to_string(columns) + "x" + std::to_string(rows);
@@ -25,11 +28,34 @@ std::vector<std::uint8_t> HeaderOf(const std::string& file) {
   return header;
 }
 
-std::string PictureProblem(ReadStatus status, const std::string& file) {
-  if (status == ReadStatus::NotFound) {
-    return pc::dos::InputFile(file).Error();
+// The file as a command names it: as found on disk, whatever the case typed.
+std::string OnDisk(const std::string& file) {
+  const std::optional<std::filesystem::path> found = pc::dos::Find(file);
+  return found ? found->string() : file;
+}
+
+// The size in a PNG header: the first chunk, IHDR, starts with it.
+constexpr std::size_t kPngHeaderSize = 24;
+std::string PngDimensions(const std::vector<std::uint8_t>& header) {
+  auto word = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(header[at] << 24 | header[at + 1] << 16 |
+                                      header[at + 2] << 8 | header[at + 3]);
+  };
+  return std::to_string(word(16)) + "x" + std::to_string(word(20));
+}
+
+// A file that begins as neither a PCX nor a PNG does.
+bool IsNoPicture(const std::vector<std::uint8_t>& header) {
+  return !header.empty() && header[0] != kPcxManufacturer && !pc::png::HasSignature(header);
+}
+
+std::string PictureProblem(ReadStatus status, const std::vector<std::uint8_t>& header) {
+  if (IsNoPicture(header)) {
+    return "not a PCX or PNG picture";
   }
-  const std::vector<std::uint8_t> header = HeaderOf(file);
+  if (pc::png::HasSignature(header) && header.size() >= kPngHeaderSize) {
+    return PngDimensions(header) + " pixels; at most 320x200 are read";
+  }
   if (header.size() < kPcxHeaderSize) {
     return "too short for a PCX picture (" + std::to_string(header.size()) + " bytes)";
   }
@@ -51,16 +77,6 @@ std::string PictureProblem(ReadStatus status, const std::string& file) {
 }
 
 }  // namespace
-
-bool AnswerHelpOrVersion(int argc, char** argv, std::string_view help, std::string_view version) {
-  if (argc != 2 ||
-      (argv[1] != std::string_view("--help") && argv[1] != std::string_view("--version"))) {
-    return false;
-  }
-  const std::string_view text = argv[1] == std::string_view("--help") ? help : version;
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return true;
-}
 
 void ReportError(std::string_view name, std::string_view reason) {
   std::fflush(stdout);
@@ -110,13 +126,29 @@ void ReportUnrecognisedParameters(const std::vector<std::string>& parameters,
 }
 
 void ReportRejectedPicture(ReadStatus status, const std::string& file) {
-  ReportError(file, PictureProblem(status, file));
-  if (status == ReadStatus::NotEightBit) {
-    // The command names the file as found on disk, whatever the case typed.
-    const std::optional<std::filesystem::path> found = pc::dos::Find(file);
-    ReportHint("make an 8-bit PCX with one plane: convert " + (found ? found->string() : file) +
+  if (status == ReadStatus::NotFound) {
+    ReportError(file, pc::dos::InputFile(file).Error());
+    return;
+  }
+  const std::vector<std::uint8_t> header = HeaderOf(file);
+  ReportError(file, PictureProblem(status, header));
+  if (IsNoPicture(header)) {
+    return;
+  }
+  if (status == ReadStatus::TooBig) {
+    const std::string on_disk = OnDisk(file);
+    ReportHint("crop it: convert " + on_disk +
+               " -crop 320x200+0+0 +repage out.png, or scale it down: convert " + on_disk +
+               " -sample 320x200 out.png");
+  } else if (status == ReadStatus::NotEightBit) {
+    ReportHint("make an 8-bit PCX with one plane: convert " + OnDisk(file) +
                " +dither -colors 256 -type Palette -set colorspace sRGB PCX:out.pcx");
   }
+}
+
+void ReportPngColours(const std::string& file, int colours) {
+  ReportError(file, std::to_string(colours) + " colours; at most 256 are read");
+  ReportHint("reduce them: convert " + OnDisk(file) + " +dither -colors 256 PNG8:out.png");
 }
 
 void ReportTooManyTiles(const RunRecord& record) {
@@ -124,6 +156,25 @@ void ReportTooManyTiles(const RunRecord& record) {
   ReportError(record.SourceFile, "region of " + Dimensions(record.MapColumns, record.MapRows) +
                                      " tiles (" + std::to_string(tiles) +
                                      " tiles); at most 384 are converted");
+}
+
+void WarnLabelsAssemblersRefuse(const RunRecord& record) {
+  if (record.OutputFormat != OutputFormat::Rgbds && record.OutputFormat != OutputFormat::Tasm) {
+    return;
+  }
+  const bool rgbds = record.OutputFormat == OutputFormat::Rgbds;
+  auto check = [&](const std::string& file, const std::string& label) {
+    if (rgbds ? RgbdsTakesLabel(label) : TasmTakesLabel(label)) {
+      return;
+    }
+    ReportError(file, "its label " + label + " is not one " + (rgbds ? "RGBDS" : "TASM") +
+                          " takes (the label is the whole name, upper-cased; a name of letters, "
+                          "digits and '_' with one '.' before the extension gives one)");
+  };
+  check(record.TileFile, record.TileFileName + "_TileData");
+  if (!record.MapFileName.empty()) {
+    check(record.MapFile, record.MapFileName + "_TileMap");
+  }
 }
 
 void HintWrappedTileNumbers(const RunRecord& record) {

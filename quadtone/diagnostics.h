@@ -13,10 +13,6 @@
 
 namespace quadtone {
 
-// With "--help" or "--version" as the only argument: prints `help` or
-// `version` on standard output and gives true.
-bool AnswerHelpOrVersion(int argc, char** argv, std::string_view help, std::string_view version);
-
 void ReportError(std::string_view name, std::string_view reason);
 void ReportHint(std::string_view text);
 
@@ -27,7 +23,11 @@ void ReportUnrecognisedParameters(const std::vector<std::string>& parameters,
                                   const RunRecord& record);
 // What the source file holds that the reader refused, read from its header.
 void ReportRejectedPicture(ReadStatus status, const std::string& file);
+// A PNG of more than 256 colours.
+void ReportPngColours(const std::string& file, int colours);
 void ReportTooManyTiles(const RunRecord& record);
+// Output names whose labels the chosen assembler will not take.
+void WarnLabelsAssemblersRefuse(const RunRecord& record);
 // When a map is written for more than 256 tiles: its entries hold the tile
 // number modulo 256.
 void HintWrappedTileNumbers(const RunRecord& record);

@@ -1,7 +1,8 @@
 #include "game_boy_tiles.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstring>
 
@@ -81,20 +82,28 @@ void SetGridSize(RunRecord& record) {
 }
 
 Tile EncodeTile(ConstCanvas canvas, int x0, int y0) {
-  static_assert(std::endian::native == std::endian::little, "pixel x is byte x of a row word");
-  constexpr std::uint64_t kBitOfEachByte = 0x0101010101010101ull;
-  // Bit 8x (pixel x) moves to bit 63 - x; no two partial products meet.
-  constexpr std::uint64_t kGather = 0x8040201008040201ull;
   assert(x0 >= 0 && y0 >= 0 && x0 + 8 <= kCanvasWidth && y0 + 8 <= kCanvasHeight);
+  const std::uint8_t* const top_left = canvas.data() + y0 * kCanvasWidth + x0;
   Tile tile;
-  for (int y = 0; y < 8; ++y) {
-    std::uint64_t row;
-    std::memcpy(&row, canvas.data() + (y0 + y) * kCanvasWidth + x0, sizeof row);
+  for (int y = 0; y < 8; y += 2) {
+    // Rows y and y + 1, each reversed, so that movemask, which takes bit 7 of
+    // byte i to bit i, puts the leftmost pixel in bit 7.
+    const __m128i rows = _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top_left + y * kCanvasWidth)),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top_left + (y + 1) * kCanvasWidth)));
+    const __m128i words = _mm_shufflehi_epi16(_mm_shufflelo_epi16(rows, 0x1B), 0x1B);
+    const __m128i reversed = _mm_or_si128(_mm_slli_epi16(words, 8), _mm_srli_epi16(words, 8));
     // Shades 0 and 2 have bit 0 clear and set the low plane; shades 0 and 1
-    // have bit 1 clear and set the high plane.
-    const std::uint64_t clear = ~row;
-    tile[2 * y] = static_cast<std::uint8_t>(((clear & kBitOfEachByte) * kGather) >> 56);
-    tile[2 * y + 1] = static_cast<std::uint8_t>((((clear >> 1) & kBitOfEachByte) * kGather) >> 56);
+    // have bit 1 clear and set the high plane. Shifting the 16-bit lanes by 7
+    // and by 6 brings those bits of each byte to its bit 7.
+    const __m128i clear = _mm_xor_si128(reversed, _mm_set1_epi8(-1));
+    const __m128i low = _mm_slli_epi16(clear, 7), high = _mm_slli_epi16(clear, 6);
+    const auto first = static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_unpacklo_epi64(low, high)));
+    const auto second =
+        static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_unpackhi_epi64(low, high)));
+    // x86 stores the low byte, the low plane, first.
+    std::memcpy(tile.data() + 2 * y, &first, sizeof first);
+    std::memcpy(tile.data() + 2 * y + 2, &second, sizeof second);
   }
   return tile;
 }

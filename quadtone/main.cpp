@@ -5,8 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics.h"
+#include "command_line.h"
 #include "io_failure.h"
+#include "pc/dos_file.h"
 #include "pc/machine.h"
 #include "pc_adapter.h"
 #include "run_sequence.h"
@@ -15,9 +16,9 @@ namespace {
 
 constexpr std::string_view kHelp =
     "Usage: quadtone MODE FORMAT SOURCE.PCX TILES [MAP]\n"
-    "Converts an 8-bit PCX picture of at most 320x200 pixels into Game Boy tiles\n"
-    "and, when MAP is given, a tile map. The picture is shown in a window, where\n"
-    "the region is placed, a dither chosen and the four shade ranges tuned.\n"
+    "Converts a PNG or 8-bit PCX picture of at most 320x200 pixels into Game Boy\n"
+    "tiles and, when MAP is given, a tile map. The picture is shown in a window,\n"
+    "where the region is placed, a dither chosen and the four shade ranges tuned.\n"
     "\n"
     "MODE    n  every grid tile is stored       o  equal tiles are stored once\n"
     "FORMAT  b  binary   r  RGBDS   t  TASM   d  GBDK C\n"
@@ -38,7 +39,8 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (quadtone::AnswerHelpOrVersion(argc, argv, kHelp, "quadtone 2.14\n")) {
+  pc::dos::IgnoreFileSizeSignal();
+  if (quadtone::AnswerHelpOrVersion(argc, argv, kHelp, "quadtone")) {
     return 0;
   }
   pc::Machine machine(pc::MachineOptions{

@@ -1,6 +1,8 @@
 #include "output_writers.h"
 
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "io_failure.h"
@@ -11,6 +13,9 @@ namespace quadtone {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+// The bytes of one data line: a tile, or a row of the map.
+using DataRow = std::span<const std::uint8_t>;
 
 void AppendLine(std::string& out, std::string_view text) {
   out += text;
@@ -25,13 +30,12 @@ void AppendHex(std::string& out, std::string_view prefix, std::uint8_t value) {
 }
 
 // One data line's values: "$XX,$XX" or "0xXX,0xXX".
-template <typename ByteAt>
-void AppendValues(std::string& out, std::string_view prefix, int count, ByteAt byte_at) {
-  for (int i = 0; i < count; ++i) {
+void AppendValues(std::string& out, std::string_view prefix, DataRow row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
     if (i > 0) {
       out += ',';
     }
-    AppendHex(out, prefix, byte_at(i));
+    AppendHex(out, prefix, row[i]);
   }
 }
 
@@ -78,35 +82,33 @@ std::string_view Directive(OutputFormat format) {
   return format == OutputFormat::Rgbds ? " db " : ".db ";
 }
 
-// `lines` data lines of `per_line` values each, in the text formats.
-template <typename ByteAt>
-void AppendDataLines(std::string& out, OutputFormat format, int lines, int per_line,
-                     ByteAt byte_at) {
+// `lines` data lines, row_of(line) the bytes of each, in the text formats.
+template <typename RowOf>
+void AppendDataLines(std::string& out, OutputFormat format, int lines, RowOf row_of) {
   for (int line = 0; line < lines; ++line) {
-    auto value = [&](int i) { return byte_at(line, i); };
     if (format == OutputFormat::Gbdk) {
-      AppendValues(out, "0x", per_line, value);
+      AppendValues(out, "0x", row_of(line));
       out += line + 1 < lines ? "," : "};";
     } else {
       out += Directive(format);
-      AppendValues(out, "$", per_line, value);
+      AppendValues(out, "$", row_of(line));
     }
     out += kLineEnd;
   }
 }
 
-// `lines` x `per_line` bytes in record.OutputFormat, after the header of
-// that format for `kind`; `name` is the upper-cased file name of the label.
-template <typename ByteAt>
+// `lines` rows of bytes, row_of(line) each, in record.OutputFormat, after
+// the header of that format for `kind`; `name` is the upper-cased file name
+// of the label.
+template <typename RowOf>
 std::string FileContents(const RunRecord& record, const FileKind& kind, const std::string& name,
-                         int lines, int per_line, ByteAt byte_at) {
+                         int lines, RowOf row_of) {
   std::string out;
   switch (record.OutputFormat) {
     case OutputFormat::Binary:
       for (int line = 0; line < lines; ++line) {
-        for (int i = 0; i < per_line; ++i) {
-          out += static_cast<char>(byte_at(line, i));
-        }
+        const DataRow row = row_of(line);
+        out.append(row.begin(), row.end());
       }
       return out;
     case OutputFormat::Gbdk:
@@ -116,7 +118,7 @@ std::string FileContents(const RunRecord& record, const FileKind& kind, const st
       AppendAssemblerHeader(out, record, name + std::string(kind.label));
       break;
   }
-  AppendDataLines(out, record.OutputFormat, lines, per_line, byte_at);
+  AppendDataLines(out, record.OutputFormat, lines, row_of);
   return out;
 }
 
@@ -130,13 +132,19 @@ void Check(const pc::dos::SafeWriter& writer, const std::string& file) {
 }  // namespace
 
 std::string TileFileContents(const RunRecord& record) {
-  return FileContents(record, kTileFile, record.TileFileName, record.TileCount, 16,
-                      [&](int tile, int i) { return record.TileData[tile][i]; });
+  return FileContents(record, kTileFile, record.TileFileName, record.TileCount, [&](int tile) {
+    return DataRow(record.TileData[static_cast<std::size_t>(tile)]);
+  });
 }
 
 std::string MapFileContents(const RunRecord& record) {
-  return FileContents(record, kMapFile, record.MapFileName, record.MapRows, record.MapColumns,
-                      [&](int row, int column) { return record.TileMap[column][row]; });
+  std::array<std::uint8_t, kMaxMapColumns> cells{};
+  return FileContents(record, kMapFile, record.MapFileName, record.MapRows, [&](int row) {
+    for (std::size_t column = 0; column < record.MapColumns; ++column) {
+      cells[column] = record.TileMap[column][static_cast<std::size_t>(row)];
+    }
+    return DataRow(cells.data(), record.MapColumns);
+  });
 }
 
 void WriteOutputFiles(const RunRecord& record) {

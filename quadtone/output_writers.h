@@ -4,11 +4,10 @@
 
 #include <string>
 
+#include "command_line.h"
 #include "run_record.h"
 
 namespace quadtone {
-
-inline constexpr std::string_view kBanner = "QUADTONE v2.14";
 
 // The bytes of each file in record.OutputFormat.
 std::string TileFileContents(const RunRecord& record);

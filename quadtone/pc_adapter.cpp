@@ -4,6 +4,12 @@
 
 namespace quadtone {
 
+void PcAdapter::FillRow(int y, int x1, int x2, std::uint8_t colour) {
+  for (int x = x1; x <= x2; ++x) {
+    PutPixel(x, y, colour);
+  }
+}
+
 void PcAdapter::LoadDisplayPalette(const pc::Palette6& palette) {
   for (int i = 0; i < 256; ++i) {
     SetPaletteEntry(i, palette[i]);
@@ -23,6 +29,12 @@ class MachineAdapter final : public PcAdapter {
   void SetGraphicsMode() override { machine_.SetGraphicsMode(); }
   void SetTextMode() override { machine_.SetTextMode(); }
   quadtone::Canvas Canvas() override { return machine_.Display().Memory(); }
+  void PutPixel(int x, int y, std::uint8_t value) override {
+    machine_.Display().SetPixel(x, y, value);
+  }
+  void FillRow(int y, int x1, int x2, std::uint8_t colour) override {
+    machine_.Display().Line(x1, y, x2, y, colour);
+  }
   void SetPaletteEntry(int index, pc::Rgb6 colour) override {
     machine_.Display().SetPaletteEntry(index, colour);
   }

@@ -37,7 +37,12 @@ class PcAdapter {
   virtual std::string ReadKey() = 0;
 
   std::uint8_t GetPixel(int x, int y) { return Canvas()[y * kCanvasWidth + x]; }
-  void PutPixel(int x, int y, std::uint8_t value) { Canvas()[y * kCanvasWidth + x] = value; }
+  // A pixel, and the pixels x1 to x2 of row y, written where the screen
+  // sees what they touch: a window sends only those cells.
+  virtual void PutPixel(int x, int y, std::uint8_t value) {
+    Canvas()[y * kCanvasWidth + x] = value;
+  }
+  virtual void FillRow(int y, int x1, int x2, std::uint8_t colour);
   // Every entry i from palette[i].
   virtual void LoadDisplayPalette(const pc::Palette6& palette);
 };

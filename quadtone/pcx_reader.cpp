@@ -5,7 +5,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "io_failure.h"
@@ -76,6 +75,8 @@ std::string_view ReadStatusMessage(ReadStatus status) {
       return " has an invalid picture size.";
     case ReadStatus::TooShort:
       return " is too short for a PCX picture.";
+    case ReadStatus::PngRefused:
+      return "";
   }
   return "";
 }
@@ -255,15 +256,7 @@ class SourceReader {
 
 }  // namespace
 
-ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc) {
-  pc::dos::InputFile file(record.SourceFile);
-  if (!file.IsOpen()) {
-    return ReadStatus::NotFound;
-  }
-  const std::optional<std::uint64_t> size = file.RegularSize();
-  if (!size) {
-    throw IoFailure(record.SourceFile, "cannot read: not a regular file");
-  }
+ReadStatus ReadPcx(pc::dos::InputFile& file, std::uint64_t size, RunRecord& record, PcAdapter& pc) {
   SourceReader reader(file, record.SourceFile);
   std::array<std::uint8_t, kPcxHeaderSize> header{};
   const std::size_t header_size = file.Read(header);
@@ -271,17 +264,17 @@ ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc) {
     reader.Fail();
   }
   PcxLayout layout;
-  const ReadStatus status = CheckPcxHeader(std::span(header).first(header_size), *size, &layout);
+  const ReadStatus status = CheckPcxHeader(std::span(header).first(header_size), size, &layout);
   if (status != ReadStatus::ReadOk) {
     return status;
   }
   std::array<std::uint8_t, 768> palette_block;
-  reader.ReadAt(*size - palette_block.size(), palette_block);
+  reader.ReadAt(size - palette_block.size(), palette_block);
   pc.SetGraphicsMode();
   pc.LoadDisplayPalette({});
   ReadPcxPalette(palette_block, record.Palette);
   const Canvas canvas = pc.Canvas();
-  PcxDecoder decoder(layout.line_length, canvas, *size - kPcxHeaderSize - kPcxPaletteBlockSize);
+  PcxDecoder decoder(layout.line_length, canvas, size - kPcxHeaderSize - kPcxPaletteBlockSize);
   reader.FeedData(decoder);
   record.PictureBuffer.assign(canvas.begin(), canvas.end());
   return ReadStatus::ReadOk;

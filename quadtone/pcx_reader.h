@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "pc/dos_file.h"
 #include "pc_adapter.h"
 #include "run_record.h"
 
@@ -16,8 +17,9 @@ enum class ReadStatus : std::uint8_t {
   NotFound = 1,
   TooBig = 2,
   NotEightBit = 3,
-  BadSize = 4,   // Xmax below Xmin or Ymax below Ymin
-  TooShort = 5,  // no room for the header and the palette block
+  BadSize = 4,     // Xmax below Xmin or Ymax below Ymin
+  TooShort = 5,    // no room for the header and the palette block
+  PngRefused = 6,  // a PNG of too many colours or damaged data; said on standard error
 };
 
 inline constexpr std::size_t kPcxHeaderSize = 128;
@@ -76,13 +78,12 @@ void DecodePcxData(std::span<const std::uint8_t> file, int line_length, Canvas c
 // The last 768 bytes, each shifted right by 2.
 void ReadPcxPalette(std::span<const std::uint8_t> file, pc::Palette6& palette);
 
-// Reads record.SourceFile as a stream: the header, the data while the canvas
-// has room, and the palette from the end, in bounded memory whatever the
-// file's size. With ReadOk the display is in graphics mode with every
-// palette entry black, the canvas holds the picture, and Palette and
-// PictureBuffer are filled; otherwise the display is untouched. A file that
-// cannot be opened is NotFound; one that fails while it is read, or is not a
-// regular file (whose end is unknown), throws IoFailure.
-ReadStatus ReadPcx(RunRecord& record, PcAdapter& pc);
+// Reads the PCX in `file`, a regular file of `size` bytes, as a stream: the
+// header, the data while the canvas has room, and the palette from the end,
+// in bounded memory whatever the file's size. With ReadOk the display is in
+// graphics mode with every palette entry black, the canvas holds the
+// picture, and Palette and PictureBuffer are filled; otherwise the display
+// is untouched. A read that fails throws IoFailure.
+ReadStatus ReadPcx(pc::dos::InputFile& file, std::uint64_t size, RunRecord& record, PcAdapter& pc);
 
 }  // namespace quadtone

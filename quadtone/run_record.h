@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "pc/screen.h"
+#include "picture_block.h"
 
 namespace quadtone {
 
 inline constexpr int kCanvasWidth = 320;
 inline constexpr int kCanvasHeight = 200;
 inline constexpr int kCanvasSize = kCanvasWidth * kCanvasHeight;
+static_assert(PictureBlock::kSize == kCanvasSize);
 
 // The display memory of the graphics screen, pixel (x, y) at y * 320 + x.
 using Canvas = std::span<std::uint8_t, kCanvasSize>;
@@ -70,7 +71,7 @@ struct RunRecord {
 
   // Reserved once the parameters are accepted: the decoded picture, from
   // which the region selection restores the screen.
-  std::vector<std::uint8_t> PictureBuffer;
+  PictureBlock PictureBuffer;
   pc::Palette6 Palette{};
 
   std::uint8_t ErrorStatus = 0;

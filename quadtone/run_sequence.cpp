@@ -1,6 +1,7 @@
 #include "run_sequence.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "diagnostics.h"
@@ -8,7 +9,7 @@
 #include "io_failure.h"
 #include "output_writers.h"
 #include "pc/dos_file.h"
-#include "pcx_reader.h"
+#include "picture_reader.h"
 #include "screen_steps.h"
 #include "shades.h"
 
@@ -16,7 +17,7 @@ namespace quadtone {
 
 namespace {
 
-constexpr std::string_view kUsage[] = {
+constexpr std::array<std::string_view, 19> kUsage = {
     "Usage: QUADTONE m f source.pcx tiles.dat [tilemap.dat]",
     "",
     "where:",
@@ -38,6 +39,14 @@ constexpr std::string_view kUsage[] = {
     "tilemap.dat is your TilesMap target file (if applicable).",
 };
 
+}  // namespace
+
+std::span<const std::string_view> UsageLines() {
+  return kUsage;
+}
+
+namespace {
+
 void PrintBlockStart(PcAdapter& pc) {
   pc.PrintLine(kBanner);
   pc.PrintLine(std::string(75, '~'));
@@ -50,7 +59,7 @@ void PrintError(PcAdapter& pc, std::string_view message) {
 
 void PrintUsage(PcAdapter& pc) {
   PrintBlockStart(pc);
-  for (std::string_view line : kUsage) {
+  for (std::string_view line : UsageLines()) {
     pc.PrintLine(line);
   }
 }
@@ -84,9 +93,12 @@ void PrintReport(const RunRecord& record, PcAdapter& pc) {
 
 // False when the run ended with an error message.
 bool Convert(RunRecord& record, PcAdapter& pc) {
-  record.PictureBuffer.reserve(kCanvasSize);
-  const ReadStatus status = ReadPcx(record, pc);
+  record.PictureBuffer.ReserveCleared();
+  const ReadStatus status = ReadPicture(record, pc);
   record.ErrorStatus = static_cast<std::uint8_t>(status);
+  if (status == ReadStatus::PngRefused) {
+    return false;
+  }
   if (status != ReadStatus::ReadOk) {
     PrintError(pc, record.SourceName + std::string(ReadStatusMessage(status)));
     ReportRejectedPicture(status, record.SourceFile);
@@ -128,6 +140,22 @@ void RefuseOutputsOverInputs(const RunRecord& record) {
   }
   if (pc::dos::SameFile(record.MapFile, record.TileFile)) {
     throw IoFailure(record.MapFile, "is the tile file " + record.TileFile);
+  }
+}
+
+// Outputs that cannot be written (a folder, a read-only file, a missing
+// folder) end the run before the first screen, so no choice made there is
+// lost.
+void RefuseUnwritableOutputs(const RunRecord& record) {
+  const auto refuse_unwritable = [](const std::string& file) {
+    const pc::dos::SafeWriter check(file, pc::dos::Durability::kAtomic);
+    if (!check.Ok()) {
+      throw IoFailure(file, "cannot write: " + check.Error());
+    }
+  };
+  refuse_unwritable(record.TileFile);
+  if (!record.MapFileName.empty()) {
+    refuse_unwritable(record.MapFile);
   }
 }
 
@@ -196,8 +224,10 @@ int RunQuadtone(const std::vector<std::string>& parameters, PcAdapter& pc) {
     ReportUnrecognisedParameters(parameters, *record);
   } else if (ParametersAccepted(parameters, *record)) {
     RefuseOutputsOverInputs(*record);
+    WarnLabelsAssemblersRefuse(*record);
+    RefuseUnwritableOutputs(*record);
     converted = Convert(*record, pc);
-    record->PictureBuffer = {};
+    record->PictureBuffer.Release();
   } else {
     PrintUsage(pc);
     ReportRejectedParameters(parameters, *record);

@@ -2,6 +2,7 @@
 // banner, usage, error blocks and the closing report.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "run_record.h"
 
 namespace quadtone {
+
+// The usage text after the banner and the separator, line by line.
+std::span<const std::string_view> UsageLines();
 
 // Only the letters a to z change.
 std::string UpperCase(std::string_view text);

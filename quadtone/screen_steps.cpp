@@ -21,20 +21,18 @@ void RestorePicture(const RunRecord& record, Canvas canvas) {
 }  // namespace
 
 void FillRectangle(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  std::uint8_t* const pixels = pc.Canvas().data();
   for (int y = y1; y <= y2; ++y) {
-    std::fill(pixels + y * kCanvasWidth + x1, pixels + y * kCanvasWidth + x2 + 1, colour);
+    pc.FillRow(y, x1, x2, colour);
   }
 }
 
 void RectangleOutline(PcAdapter& pc, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  std::uint8_t* const pixels = pc.Canvas().data();
-  std::fill(pixels + y1 * kCanvasWidth + x1, pixels + y1 * kCanvasWidth + x2 + 1, colour);
+  pc.FillRow(y1, x1, x2, colour);
   for (int y = y1; y <= y2; ++y) {
-    pixels[y * kCanvasWidth + x1] = colour;
-    pixels[y * kCanvasWidth + x2] = colour;
+    pc.PutPixel(x1, y, colour);
+    pc.PutPixel(x2, y, colour);
   }
-  std::fill(pixels + y2 * kCanvasWidth + x1, pixels + y2 * kCanvasWidth + x2 + 1, colour);
+  pc.FillRow(y2, x1, x2, colour);
 }
 
 void ShowPicture(const RunRecord& record, PcAdapter& pc) {
@@ -45,22 +43,22 @@ bool ApplySelectionKey(std::string_view key, Selection& s) {
   const int width = s.right - s.left + 1, height = s.bottom - s.top + 1;
   if (key == pc::keys::kHome && s.left + 8 < s.right) {
     s.right -= 8;
-  } else if (key == pc::keys::kEnd && width < 256 && s.right < 312) {
+  } else if (key == pc::keys::kEnd && width < 256 && s.right < kCanvasWidth - 8) {
     s.right += 8;
   } else if (key == pc::keys::kPgUp && s.top + 8 < s.bottom) {
     s.bottom -= 8;
-  } else if (key == pc::keys::kPgDn && height < 200 && s.bottom < 192) {
+  } else if (key == pc::keys::kPgDn && height < kCanvasHeight && s.bottom < kCanvasHeight - 8) {
     s.bottom += 8;
   } else if (key == pc::keys::kUp && s.top > 0) {
     --s.top;
     --s.bottom;
-  } else if (key == pc::keys::kDown && s.bottom < 199) {
+  } else if (key == pc::keys::kDown && s.bottom < kCanvasHeight - 1) {
     ++s.top;
     ++s.bottom;
   } else if (key == pc::keys::kLeft && s.left > 0) {
     --s.left;
     --s.right;
-  } else if (key == pc::keys::kRight && s.right < 319) {
+  } else if (key == pc::keys::kRight && s.right < kCanvasWidth - 1) {
     ++s.left;
     ++s.right;
   } else {
@@ -94,13 +92,15 @@ void SelectRegion(RunRecord& record, PcAdapter& pc) {
     }
     pc.WaitForRetrace();
     ++frame;
-    RectangleOutline(pc, s.left, s.top, s.right, s.bottom, frame);
+    // A key's change comes before the outline, so the next frame shows the
+    // outline in its new place.
     Selection changed = s;
     if (ApplySelectionKey(record.LastKey, changed)) {
       RestorePicture(record, pc.Canvas());
       s = changed;
       record.LastKey = kNoKey;
     }
+    RectangleOutline(pc, s.left, s.top, s.right, s.bottom, frame);
   } while (record.LastKey != pc::keys::kEnter);
   // The picture restored and its region moved in one pass: the region comes
   // straight from the picture.
@@ -109,19 +109,21 @@ void SelectRegion(RunRecord& record, PcAdapter& pc) {
 }
 
 void DrawRampBar(PcAdapter& pc) {
-  for (int j = 0; j < 64; ++j) {
-    FillRectangle(pc, 280, j, 299, j, static_cast<std::uint8_t>(64 + j));
+  for (int j = 0; j < kGreyLevels; ++j) {
+    FillRectangle(pc, kRampBarLeft, j, kRampBarRight, j,
+                  static_cast<std::uint8_t>(kRampBarColours + j));
   }
 }
 
 void DrawRangeBars(const ShadeRanges& ranges, PcAdapter& pc) {
   for (int k = 0; k < 4; ++k) {
-    FillRectangle(pc, 300, ranges[k].low, 319, ranges[k].high, static_cast<std::uint8_t>(128 + k));
+    FillRectangle(pc, kRangeBarLeft, ranges[k].low, kRangeBarRight, ranges[k].high,
+                  static_cast<std::uint8_t>(kRangeBarColours + k));
   }
 }
 
 void PreviewShades(const ShadeRanges& ranges, PcAdapter& pc) {
-  for (int level = 0; level < 64; ++level) {
+  for (int level = 0; level < kGreyLevels; ++level) {
     const std::uint8_t grey = kShadeGreys[ShadeOf(ranges, static_cast<std::uint8_t>(level))];
     pc.SetPaletteEntry(level, {grey, grey, grey});
   }

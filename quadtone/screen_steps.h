@@ -29,6 +29,13 @@ void SelectRegion(RunRecord& record, PcAdapter& pc);
 // the rest to colour 0; `source` may be the canvas itself.
 void MoveRegionToCorner(const Selection& selection, ConstCanvas source, Canvas canvas);
 
+// The grey ramp bar, one row per grey level from the top, and the range
+// bars beside it up to the right edge.
+inline constexpr int kRampBarLeft = 280;
+inline constexpr int kRampBarRight = 299;
+inline constexpr int kRangeBarLeft = kRampBarRight + 1;
+inline constexpr int kRangeBarRight = kCanvasWidth - 1;
+
 void DrawRampBar(PcAdapter& pc);
 
 // Default ranges, the tuning loop with its preview until Enter, then quantise.

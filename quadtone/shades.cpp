@@ -1,5 +1,7 @@
 #include "shades.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstring>
@@ -8,7 +10,7 @@ namespace quadtone {
 
 namespace {
 
-constexpr std::uint8_t kMaxLevel = 63;
+constexpr std::uint8_t kMaxLevel = kGreyLevels - 1;
 
 int PatternClass(std::uint8_t v) {
   static constexpr std::array<std::uint8_t, 13> kUpper{2,  7,  12, 17, 23, 28, 33,
@@ -27,18 +29,45 @@ pc::Rgb6 Grey(std::uint8_t level) {
   return {level, level, level};
 }
 
-// Replaces each of `count` pixels by its entry in `table`, eight a pass.
+// Replaces each of `count` pixels by its entry in `table`, sixteen a pass.
 void LookUpRow(std::uint8_t* row, int count, const std::array<std::uint8_t, 256>& table) {
   int x = 0;
-  for (; x + 8 <= count; x += 8) {
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; ++i) {
+  for (; x + 16 <= count; x += 16) {
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) {
       row[x + i] = table[row[x + i]];
     }
   }
   for (; x < count; ++x) {
     row[x] = table[row[x]];
   }
+}
+
+// The highs of the first three ranges, each raised to the largest of those
+// before it, sixteen times over. A level is shade k when it passes the highs
+// of ranges 0 to k - 1 and not that of range k: the number of raised highs
+// it passes.
+struct ShadeTops {
+  __m128i top0, top1, top2;
+};
+
+ShadeTops RaisedHighs(const ShadeRanges& ranges) {
+  const std::uint8_t top0 = ranges[0].high;
+  const std::uint8_t top1 = std::max(top0, ranges[1].high);
+  const std::uint8_t top2 = std::max(top1, ranges[2].high);
+  return {_mm_set1_epi8(static_cast<char>(top0)), _mm_set1_epi8(static_cast<char>(top1)),
+          _mm_set1_epi8(static_cast<char>(top2))};
+}
+
+// `shades` less one where the level does not pass `top`.
+__m128i LessWithin(__m128i shades, __m128i levels, __m128i top) {
+  return _mm_add_epi8(shades, _mm_cmpeq_epi8(_mm_subs_epu8(levels, top), _mm_setzero_si128()));
+}
+
+// ShadeOf for sixteen levels at once.
+__m128i ShadesOf(__m128i levels, ShadeTops tops) {
+  const __m128i shades = LessWithin(_mm_set1_epi8(3), levels, tops.top0);
+  return LessWithin(LessWithin(shades, levels, tops.top1), levels, tops.top2);
 }
 
 }  // namespace
@@ -51,12 +80,12 @@ void SetDisplayGreys(pc::Palette6& palette) {
   for (auto& entry : palette) {
     entry.red = 0;
   }
-  for (int j = 0; j < 64; ++j) {
+  for (int j = 0; j < kGreyLevels; ++j) {
     palette[j].red = static_cast<std::uint8_t>(j);
-    palette[64 + j].red = static_cast<std::uint8_t>(j);
+    palette[kRampBarColours + j].red = static_cast<std::uint8_t>(j);
   }
   for (int k = 0; k < 4; ++k) {
-    palette[128 + k].red = kShadeGreys[k];
+    palette[kRangeBarColours + k].red = kShadeGreys[k];
   }
 }
 
@@ -172,12 +201,18 @@ bool ApplyTuningKey(std::string_view key, ShadeRanges& ranges) {
 
 void QuantiseGrid(const ShadeRanges& ranges, int columns, int rows, Canvas canvas) {
   assert(8 * columns <= kCanvasWidth && 8 * rows <= kCanvasHeight);
-  std::array<std::uint8_t, 256> shade;
-  for (int level = 0; level < 256; ++level) {
-    shade[level] = static_cast<std::uint8_t>(ShadeOf(ranges, static_cast<std::uint8_t>(level)));
-  }
+  const ShadeTops tops = RaisedHighs(ranges);
   for (int y = 0; y < 8 * rows; ++y) {
-    LookUpRow(canvas.data() + y * kCanvasWidth, 8 * columns, shade);
+    std::uint8_t* row = canvas.data() + y * kCanvasWidth;
+    int x = 0;
+    for (; x + 16 <= 8 * columns; x += 16) {
+      auto* at = reinterpret_cast<__m128i*>(row + x);
+      _mm_storeu_si128(at, ShadesOf(_mm_loadu_si128(at), tops));
+    }
+    if (x < 8 * columns) {  // the last 8 of an odd number of tile columns
+      auto* at = reinterpret_cast<__m128i*>(row + x);
+      _mm_storel_epi64(at, ShadesOf(_mm_loadl_epi64(at), tops));
+    }
   }
 }
 

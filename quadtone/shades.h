@@ -13,6 +13,14 @@ namespace quadtone {
 // The display greys of the four shades, darkest first.
 inline constexpr std::array<std::uint8_t, 4> kShadeGreys{0, 25, 40, 55};
 
+// The grey levels 0..63 of the converted picture.
+inline constexpr int kGreyLevels = 64;
+// After the grey conversion the display palette holds the picture's levels
+// at their own index, the ramp bar's from kRampBarColours and the four range
+// bars' shade greys from kRangeBarColours.
+inline constexpr int kRampBarColours = kGreyLevels;
+inline constexpr int kRangeBarColours = kRampBarColours + kGreyLevels;
+
 std::uint8_t GreyLevel(pc::Rgb6 colour);
 
 // Canvas bytes become grey levels; Palette becomes the table of display

@@ -1,7 +1,8 @@
 // QUADTONE speed and memory: a whole scripted conversion of a 320x200
 // picture in each format, tile building with 384 distinct tiles, the peak
-// memory of a run of the program (also on a 1 GiB picture), the instructions
-// of whole runs, and the wall time of a run that replaces its outputs.
+// memory of a run of the program (also on a 1 GiB picture and on PNG
+// pictures), the instructions of whole runs (a PNG against its PCX too), and
+// the wall time of a run that replaces its outputs.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "fake_pc.h"
 #include "game_boy_tiles.h"
 #include "pc/keys.h"
+#include "pc_test/png_file.h"
 #include "pc_test/whole_run.h"
 #include "run_sequence.h"
 #include "test_files.h"
@@ -140,6 +142,99 @@ BENCHMARK(BM_InstructionsOfScriptedRun)
     ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// 160x144 stripes in `colours` colours as a PCX and as the palette PNG of
+// the same pixels and palette (MakePcx's), of 8 bits a pixel, or 4 for 16
+// colours.
+std::vector<std::uint8_t> StripePixels(int colours = 0xC0) {
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < 144; ++y) {
+    for (int x = 0; x < 160; ++x) {
+      pixels.push_back(static_cast<std::uint8_t>((x / 4 + y / 2 + x * y % 7) % colours));
+    }
+  }
+  return pixels;
+}
+
+std::vector<std::uint8_t> StripesPng(int colours = 0xC0) {
+  pc::test::PngContent content{160, 144, PNG_COLOR_TYPE_PALETTE, colours <= 16 ? 4 : 8, false, {},
+                               {},  {}};
+  for (int i = 0; i < (colours <= 16 ? 16 : 256); ++i) {
+    content.palette.push_back(
+        {static_cast<png_byte>(i), static_cast<png_byte>(255 - i), static_cast<png_byte>(i / 2)});
+  }
+  const std::vector<std::uint8_t> pixels = StripePixels(colours);
+  content.samples.assign(pixels.begin(), pixels.end());
+  return pc::test::MakePng(content);
+}
+
+// The whole process of the default scripted run on the 160x144 stripes as
+// PCX and as PNG, as callgrind counts them, and the ratio of the two: 192
+// colours, then 16.
+void BM_InstructionsOfPngRun(benchmark::State& state) {
+  const int colours = state.range(0) == 0 ? 0xC0 : 16;
+  TempDir dir;
+  quadtone::testing::WriteBytes(
+      dir / "pic.pcx",
+      quadtone::testing::MakePcx(quadtone::testing::SizedHeader(160, 144), StripePixels(colours)));
+  quadtone::testing::WriteBytes(dir / "pic.png", StripesPng(colours));
+  const auto pcx = ScriptedRun(dir, {"o", "b", "pic.pcx", "tiles.bin", "map.bin"});
+  const auto png = ScriptedRun(dir, {"o", "b", "pic.png", "tiles.bin", "map.bin"});
+  std::uint64_t pcx_count = 0, png_count = 0;
+  for (auto _ : state) {
+    pcx_count = pc::test::InstructionsOfRun(pcx);
+    png_count = pc::test::InstructionsOfRun(png);
+  }
+  if (pcx_count == 0 || png_count == 0) {
+    state.SkipWithError("no count: valgrind missing or a run failed");
+    return;
+  }
+  state.counters["pcx_instructions"] = static_cast<double>(pcx_count);
+  state.counters["png_instructions"] = static_cast<double>(png_count);
+  state.counters["png_over_pcx"] = static_cast<double>(png_count) / static_cast<double>(pcx_count);
+  state.counters["png_maxrss_KiB"] = static_cast<double>(pc::test::PeakMemoryOfRun(png));
+  state.SetLabel(state.range(0) == 0 ? "192 colours, 8-bit PNG" : "16 colours, 4-bit PNG");
+}
+BENCHMARK(BM_InstructionsOfPngRun)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peak memory of runs on PNG pictures, the refused ones among them:
+// more colours than read, a CRC error, cut short, a decompression bomb of
+// 60000x60000.
+void BM_PeakMemoryOfPngRuns(benchmark::State& state) {
+  static const char* const kPictures[] = {"palette 160x144", "too many colours", "CRC error",
+                                          "cut short", "bomb 60000x60000"};
+  TempDir dir;
+  std::vector<std::uint8_t> png = StripesPng();
+  const std::size_t data = pc::test::FirstImageData(png);
+  switch (state.range(0)) {
+    case 1: {
+      pc::test::PngContent content{320, 200, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
+      for (int i = 0; i < 320 * 200; ++i) {
+        content.samples.insert(content.samples.end(), {static_cast<std::uint16_t>(i % 256),
+                                                       static_cast<std::uint16_t>(i / 256), 9});
+      }
+      png = pc::test::MakePng(content);
+      break;
+    }
+    case 2:
+      png[data + (std::size_t{png[data - 6]} << 8 | png[data - 5]) + 3] ^= 1;
+      break;
+    case 3:
+      png.resize(data + png.size() / 4);
+      break;
+    case 4:
+      png = pc::test::DecompressionBomb(60000, 60000);
+      break;
+    default:
+      break;
+  }
+  quadtone::testing::WriteBytes(dir / "pic.png", png);
+  auto run = ScriptedRun(dir, {"o", "b", "pic.png", "tiles.bin", "map.bin"});
+  run.status = state.range(0) == 0 ? 0 : 1;
+  pc::test::CountPeakMemoryOfRuns(state, run);
+  state.SetLabel(kPictures[state.range(0)]);
+}
+BENCHMARK(BM_PeakMemoryOfPngRuns)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A run on a picture of 1 GiB (the header, a few pixels, zeros up to the
 // palette at its end): the reader holds no copy of the file.

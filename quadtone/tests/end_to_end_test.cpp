@@ -1,6 +1,8 @@
 // The built program run on PCX files made by netpbm, driven by input
 // scripts; its outputs checked against a model of the picture decoded by
 // pcxtoppm, against each other, and against real assemblers and compilers.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -284,7 +286,7 @@ TEST_F(EndToEndTest, TooManyTilesWritesNothing) {
 TEST_F(EndToEndTest, NamesFindFilesWhateverTheirCase) {
   const RunResult run = Quadtone(kDefaultScript, "n r pic.pcx Out/Tiles.S");
   ASSERT_EQ(run.status, 1);  // no folder Out yet
-  EXPECT_EQ(run.err.rfind("quadtone: Out/Tiles.S: cannot write: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("\nquadtone: Out/Tiles.S: cannot write: "), std::string::npos) << run.err;
   std::filesystem::create_directory(dir / "out");
   testing::WriteBytes(dir / "out/tiles.s", {1});
   ASSERT_EQ(Quadtone(kDefaultScript, "n r PIC.pcx 'OUT\\TILES.S'").status, 0);
@@ -300,6 +302,35 @@ TEST_F(EndToEndTest, FailedWritesKeepTheOldFiles) {
   EXPECT_EQ(run.err.rfind("quadtone: gone/map.bin: cannot write: ", 0), 0u) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(File("tiles.bin"), (Bytes{1, 2, 3}));
+}
+
+// An output that cannot be written ends the run before the first screen: a
+// script with no keys at all would otherwise run out there (status 3).
+TEST_F(EndToEndTest, UnwritableOutputsAreRefusedBeforeTheFirstScreen) {
+  std::filesystem::create_directory(dir / "folder.bin");
+  testing::WriteBytes(dir / "locked.bin", {1});
+  std::filesystem::permissions(dir / "locked.bin", std::filesystem::perms::owner_read);
+  const struct {
+    std::string arguments, err;
+    bool as_user_only = false;  // root may write a read-only file
+  } cases[] = {
+      {"n b pic.pcx folder.bin", "quadtone: folder.bin: cannot write: Is a directory\n"},
+      {"n b pic.pcx gone/tiles.bin",
+       "quadtone: gone/tiles.bin: cannot write: No such file or directory\n"},
+      {"n b pic.pcx tiles.bin gone/map.bin",
+       "quadtone: gone/map.bin: cannot write: No such file or directory\n"},
+      {"n b pic.pcx locked.bin", "quadtone: locked.bin: cannot write: Permission denied\n", true},
+  };
+  for (const auto& c : cases) {
+    if (c.as_user_only && ::geteuid() == 0) {
+      continue;
+    }
+    const RunResult run = Quadtone({}, c.arguments);
+    EXPECT_EQ(run.status, 1) << c.arguments;
+    EXPECT_EQ(run.err, c.err) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "tiles.bin"));
 }
 
 TEST_F(EndToEndTest, APairOfOutputsIsReplacedTogetherOrNotAtAll) {
@@ -393,7 +424,10 @@ TEST_F(EndToEndTest, ErrorsGiveStatus1AndOneLineOnStandardError) {
       {"q z", "quadtone: z" + format + "quadtone: q" + mode},
       {"n b nothing.pcx t.bin", "quadtone: nothing.pcx: No such file or directory\n"},
       {"n b folder t.bin", "quadtone: folder: Is a directory\n"},
-      {"n b big.pcx t.bin", "quadtone: big.pcx: 330x10 pixels; at most 320x200 are read\n"},
+      {"n b big.pcx t.bin",
+       "quadtone: big.pcx: 330x10 pixels; at most 320x200 are read\n"
+       "quadtone: hint: crop it: convert big.pcx -crop 320x200+0+0 +repage out.png, or scale it "
+       "down: convert big.pcx -sample 320x200 out.png\n"},
       {"n b deep.pcx t.bin",
        "quadtone: deep.pcx: 8 bits per pixel in 3 planes; only 8 bits in 1 plane are read\n"
        "quadtone: hint: make an 8-bit PCX with one plane: convert deep.pcx +dither -colors 256 "
@@ -422,6 +456,42 @@ TEST_F(EndToEndTest, AMapOfMoreThan256TilesGetsAHint) {
   run = Quadtone(kDefaultScript, "n b pic.pcx tiles.bin");
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
+}
+
+// Labels are the whole output names, upper-cased: a name that makes one the
+// assembler refuses is named on standard error, and the files are written.
+TEST_F(EndToEndTest, OutputNamesWhoseLabelsTheAssemblerRefusesAreNamed) {
+  std::filesystem::create_directory(dir / "gfx");
+  const std::string refused =
+      "takes (the label is the whole name, upper-cased; a name of "
+      "letters, digits and '_' with one '.' before the extension gives "
+      "one)\n";
+  struct Case {
+    std::string arguments, err;
+  };
+  const Case cases[] = {
+      {"n r pic.pcx tiles.s map.s", ""},
+      {"n t pic.pcx tiles.s map.s", ""},
+      {"n t pic.pcx tiles.v1.s _map", ""},
+      {"n d pic.pcx gfx/face-tiles.c 1map.c", ""},
+      {"n b pic.pcx gfx/face-tiles.bin", ""},
+      {"n r pic.pcx gfx/face-tiles.s",
+       "quadtone: gfx/face-tiles.s: its label GFX/FACE-TILES.S_TileData is not one RGBDS " +
+           refused},
+      {"n r pic.pcx tiles.v1.s 1map.s",
+       "quadtone: tiles.v1.s: its label TILES.V1.S_TileData is not one RGBDS " + refused +
+           "quadtone: 1map.s: its label 1MAP.S_TileMap is not one RGBDS " + refused},
+      {"n t pic.pcx gfx/tiles.s",
+       "quadtone: gfx/tiles.s: its label GFX/TILES.S_TileData is not one TASM " + refused},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Quadtone(kDefaultScript, c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments;
+    const std::string err = run.err.substr(0, run.err.find("quadtone: hint:"));
+    EXPECT_EQ(err, c.err) << c.arguments;
+    EXPECT_EQ(run.out.find("label"), std::string::npos) << c.arguments;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "gfx/face-tiles.s"));
 }
 
 TEST_F(EndToEndTest, HelpAndVersionNeedNoInput) {

@@ -7,6 +7,7 @@
 
 #include "fake_pc.h"
 #include "io_failure.h"
+#include "picture_reader.h"
 #include "test_files.h"
 
 namespace quadtone {
@@ -158,7 +159,8 @@ TEST(PcxReaderTest, FileOver64KiBIsReadWhole) {
 TEST(PcxReaderTest, DataFedInPiecesDecodesAsWhole) {
   std::vector<std::uint8_t> data;
   for (int i = 0; i < 3000; ++i) {
-    data.push_back(i % 3 == 0 ? static_cast<std::uint8_t>(0xC0 + i % 7) : i % 0xC0);
+    data.push_back(i % 3 == 0 ? static_cast<std::uint8_t>(0xC0 + i % 7)
+                              : static_cast<std::uint8_t>(i % 0xC0));
   }
   data.push_back(0xC4);  // a last run whose value is the palette marker
   const auto whole = Decode(SizedHeader(320, 200), data);
@@ -192,7 +194,7 @@ TEST(PcxReaderTest, ReadPcxSetsDisplayAndPictureBuffer) {
   FakePc pc;
   pc.display_palette.fill({1, 1, 1});
   pc.canvas.fill(77);
-  ASSERT_EQ(ReadPcx(record, pc), ReadStatus::ReadOk);
+  ASSERT_EQ(ReadPicture(record, pc), ReadStatus::ReadOk);
   EXPECT_TRUE(pc.graphics);
   for (const auto& entry : pc.display_palette) {
     ASSERT_EQ(entry, pc::Rgb6{});
@@ -211,9 +213,9 @@ TEST(PcxReaderTest, RejectedFilesLeaveTheDisplayAlone) {
   RunRecord record;
   FakePc pc;
   record.SourceFile = dir / "big.pcx";
-  EXPECT_EQ(ReadPcx(record, pc), ReadStatus::TooBig);
+  EXPECT_EQ(ReadPicture(record, pc), ReadStatus::TooBig);
   record.SourceFile = dir / "missing.pcx";
-  EXPECT_EQ(ReadPcx(record, pc), ReadStatus::NotFound);
+  EXPECT_EQ(ReadPicture(record, pc), ReadStatus::NotFound);
   EXPECT_FALSE(pc.graphics);
 }
 
@@ -234,7 +236,7 @@ TEST(PcxReaderTest, AHugePictureIsReadFromItsStartAndItsEnd) {
   RunRecord record;
   record.SourceFile = dir / "huge.pcx";
   FakePc pc;
-  ASSERT_EQ(ReadPcx(record, pc), ReadStatus::ReadOk);
+  ASSERT_EQ(ReadPicture(record, pc), ReadStatus::ReadOk);
   EXPECT_EQ(pc.canvas[1], 7);
   EXPECT_EQ(pc.canvas[2], 5);
   EXPECT_EQ(pc.canvas[kCanvasSize - 1], 0);
@@ -246,7 +248,7 @@ TEST(PcxReaderTest, ASourceThatIsNotARegularFileIsAnIoFailure) {
   record.SourceFile = "/dev/zero";
   FakePc pc;
   try {
-    ReadPcx(record, pc);
+    ReadPicture(record, pc);
     FAIL() << "no failure";
   } catch (const IoFailure& failure) {
     EXPECT_STREQ(failure.what(), "/dev/zero: cannot read: not a regular file");
@@ -277,7 +279,7 @@ TEST_P(EncodedPcxTest, MatchesPcxtoppm) {
   RunRecord record;
   record.SourceFile = pcx;
   FakePc pc;
-  ASSERT_EQ(ReadPcx(record, pc), ReadStatus::ReadOk);
+  ASSERT_EQ(ReadPicture(record, pc), ReadStatus::ReadOk);
   // The file's own 8-bit palette, to compare colours exactly.
   const std::uint8_t* palette = file.data() + file.size() - 768;
   const int bytes_per_line = file[66] | (file[67] << 8);

@@ -28,27 +28,8 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-const std::vector<std::string> kUsage = Block({
-    "Usage: QUADTONE m f source.pcx tiles.dat [tilemap.dat]",
-    "",
-    "where:",
-    "- m (mode) is one of the following:",
-    "  - \"n\" for normal conversion (no tiles optimization)",
-    "    (tilemap.dat is optionnal in normal mode)",
-    "  - \"o\" is for tiles optimization (tilemap.dat is required)",
-    "",
-    "- f (format) is one of the following:",
-    "  - \"b\" for binary output",
-    "  - \"r\" for assembly output (RGBDS format - Rednex GameBoy Development System)",
-    "  - \"t\" for assembly output (TASM format - Table Assembler)",
-    "  - \"d\" for GBDK output (GameBoy Development Kit - C compiler)",
-    "",
-    "source.pcx is your PCX source file (320x200 or less, 8-bit/pixel)",
-    "",
-    "target.dat is your TilesData target file.",
-    "",
-    "tilemap.dat is your TilesMap target file (if applicable).",
-});
+// The usage text as the program holds it, in its block.
+const std::vector<std::string> kUsage = Block({UsageLines().begin(), UsageLines().end()});
 const std::vector<std::string> kUnknownFormat = Block({"Error: unknown format."});
 const std::vector<std::string> kUnknownMode = Block({"Error: unknown mode."});
 

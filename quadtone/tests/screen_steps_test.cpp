@@ -140,6 +140,28 @@ TEST(ScreenStepsTest, AcceptedKeyRemovesTheOldOutline) {
   EXPECT_EQ(pc.corner_at_retrace, (std::vector<std::uint8_t>{200, 200}));
 }
 
+// The outline's top-left corner at each retrace wait.
+class OutlineWatch : public FakePc {
+ public:
+  using FakePc::FakePc;
+  void WaitForRetrace() override {
+    FakePc::WaitForRetrace();
+    at_retrace.push_back({canvas[0], canvas[1]});
+  }
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> at_retrace;  // pixels (0, 0) and (1, 0)
+};
+
+TEST(ScreenStepsTest, TheFrameAfterAKeyShowsTheOutlineInItsNewPlace) {
+  RunRecord record;
+  OutlineWatch pc({pc::keys::kRight, pc::keys::kEnter});
+  pc.canvas.fill(200);
+  record.PictureBuffer.assign(pc.canvas.begin(), pc.canvas.end());
+  SelectRegion(record, pc);
+  // Frame 1 moved the region to x = 1 and drew it there in colour 1.
+  const std::vector<std::pair<std::uint8_t, std::uint8_t>> expected = {{200, 200}, {200, 1}};
+  EXPECT_EQ(pc.at_retrace, expected);
+}
+
 TEST(ScreenStepsTest, FailedKeysChangeNothing) {
   RunRecord record;
   // Home at width 8 fails until Right replaces it.

@@ -2,7 +2,6 @@
 // temporary folders, reading and writing files, running tools.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,7 +22,8 @@ struct PcxHeader {
 // (i, 255 - i, i / 2).
 inline std::vector<std::uint8_t> MakePcx(const PcxHeader& header,
                                          const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> file(128 + data.size() + 769, 0);
+  std::vector<std::uint8_t> file(128, 0);
+  file.reserve(128 + data.size() + 769);
   file[0] = 10;
   file[1] = 5;
   file[2] = 1;
@@ -37,13 +37,12 @@ inline std::vector<std::uint8_t> MakePcx(const PcxHeader& header,
   word(8, header.x_max);
   word(10, header.y_max);
   file[65] = static_cast<std::uint8_t>(header.planes);
-  std::copy(data.begin(), data.end(), file.begin() + 128);
-  const std::size_t palette = 128 + data.size() + 1;
-  file[palette - 1] = 12;
+  file.insert(file.end(), data.begin(), data.end());
+  file.push_back(12);
   for (std::size_t i = 0; i < 256; ++i) {
-    file[palette + 3 * i] = static_cast<std::uint8_t>(i);
-    file[palette + 3 * i + 1] = static_cast<std::uint8_t>(255 - i);
-    file[palette + 3 * i + 2] = static_cast<std::uint8_t>(i / 2);
+    file.push_back(static_cast<std::uint8_t>(i));
+    file.push_back(static_cast<std::uint8_t>(255 - i));
+    file.push_back(static_cast<std::uint8_t>(i / 2));
   }
   return file;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "diagnostics.h"
+#include "command_line.h"
 #include "pc/dos_file.h"
 #include "pc/screen.h"
 #include "shades.h"
@@ -35,7 +35,8 @@ std::optional<int> Cells(std::string_view text, int most) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (quadtone::AnswerHelpOrVersion(argc, argv, kHelp, "quadtone-preview 2.14\n")) {
+  pc::dos::IgnoreFileSizeSignal();
+  if (quadtone::AnswerHelpOrVersion(argc, argv, kHelp, "quadtone-preview")) {
     return 0;
   }
   const std::optional<int> column_count = argc == 6 ? Cells(argv[3], 40) : std::nullopt;
@@ -46,13 +47,15 @@ int main(int argc, char** argv) {
                  "(COLUMNS 1 to 40, ROWS 1 to 25)\n");
     return 2;
   }
+  // Far more than any tile file or map QUADTONE writes.
+  constexpr std::size_t kLargestInput = 65536;
   std::string error;
-  const auto tiles = pc::dos::ReadAll(argv[1], &error);
+  const auto tiles = pc::dos::ReadAll(argv[1], kLargestInput, &error);
   if (!tiles) {
     std::fprintf(stderr, "quadtone-preview: %s: cannot read: %s\n", argv[1], error.c_str());
     return 1;
   }
-  const auto map = pc::dos::ReadAll(argv[2], &error);
+  const auto map = pc::dos::ReadAll(argv[2], kLargestInput, &error);
   if (!map) {
     std::fprintf(stderr, "quadtone-preview: %s: cannot read: %s\n", argv[2], error.c_str());
     return 1;
