@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # MOZAIQ demo. With a display the editor opens in a window for the user;
 # without one a scripted session paints a brick tile and a grass tile,
-# builds a small wall in the map and saves the screen as a PNG.
+# builds a small wall in the map, saves the screen as a PNG and saves the
+# tiles and the map.
 # Usage: editor/demo.sh BIN-DIR OUT-DIR SAMPLES-DIR
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -71,9 +72,12 @@ place() {
   echo "mouse 250 190"
   echo "wait 1600"
   echo "shot $out/mozaiq-demo.png"
+  echo "# saved, so that nothing is left unsaved when Esc ends the editor"
+  printf '%s\n' 'key f' 'key 2' 'type bricks.bin' 'key Enter' 'key 6' 'type wall.map' 'key Enter' 'key e'
   echo "key Esc"
 } >demo-script.txt
+rm -f BRICKS.BIN WALL.MAP
 
 echo "--- MOZAIQ_INPUT=demo-script.txt mozaiq 1024"
 MOZAIQ_INPUT=demo-script.txt "$bin/mozaiq" 1024
-echo "Screen of the scripted session: $out/mozaiq-demo.png"
+echo "Screen of the scripted session: $out/mozaiq-demo.png; its tiles and map: $out/BRICKS.BIN, $out/WALL.MAP"

@@ -1,6 +1,7 @@
-// The editor's speed: a map view redraw, an idle main-loop pass, a whole
-// scripted session of the built editor with mouse drags (time and peak
-// memory), and the processor share of an idle window under Xvfb.
+// The editor's speed: a map view redraw, an idle main-loop pass, undo and
+// redo of a change of the whole map, the history a session of 500 strokes
+// keeps, a whole scripted session of the built editor with mouse drags (time
+// and peak memory), and the processor share of an idle window under Xvfb.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@
 #include "pc/machine.h"
 #include "pc_test/file_fixtures.h"
 #include "pc_test/whole_run.h"
+#include "session/undo_history.h"
 #include "shell/editor_state.h"
 #include "shell/main_loop.h"
 #include "shell/pc_adapter.h"
@@ -87,6 +88,70 @@ void BM_IdleMainLoopPassScripted(benchmark::State& bench) {
 }
 BENCHMARK(BM_IdleMainLoopPassScripted);
 
+// A fill of the whole 64738-cell map (2 rows of 32369) undone and redone,
+// the map view redrawn each time: two operations an iteration.
+void BM_UndoRedoWholeMap(benchmark::State& bench) {
+  auto editor = std::make_unique<StartedEditor>();
+  mozaiq::EditorState& state = editor->state;
+  state.MapMemorySize = 64738;
+  state.MapCells.resize(64739);
+  state.MapWidth = 32369;
+  state.MapHeight = 2;
+  mozaiq::StartHistory(state);
+  state.SelectedTile = 200;
+  editor->pc.x = 200;
+  editor->pc.y = 60;
+  editor->pc.keys.push_back("F");
+  mozaiq::MainLoopPass(state, editor->pc);
+  if (state.Session.history.steps.size() != 1 || state.MapCells[64737] != 200) {
+    bench.SkipWithError("the fill was not one step of the whole map");
+    return;
+  }
+  for (auto _ : bench) {
+    mozaiq::UndoLastStep(state, editor->pc);
+    mozaiq::RedoNextStep(state, editor->pc);
+  }
+  bench.SetItemsProcessed(2 * static_cast<std::int64_t>(bench.iterations()));
+}
+BENCHMARK(BM_UndoRedoWholeMap)->Unit(benchmark::kMicrosecond);
+
+// 500 strokes in turn over the canvas (eight cells of a tile, then "=")
+// and along a row of the map view with the left button: what the history
+// keeps of them.
+void BM_HistoryOf500Strokes(benchmark::State& bench) {
+  std::size_t bytes = 0;
+  std::size_t steps = 0;
+  for (auto _ : bench) {
+    auto editor = std::make_unique<StartedEditor>();
+    mozaiq::EditorState& state = editor->state;
+    FakePc& pc = editor->pc;
+    mozaiq::StartHistory(state);
+    for (int stroke = 0; stroke < 500; ++stroke) {
+      const bool canvas = stroke % 2 == 0;
+      const int y = canvas ? 6 + 7 * (stroke / 2 % 8) : 7 + 8 * (stroke / 2 % 18);
+      pc.left = true;
+      for (int step = 0; step < (canvas ? 8 : 20); ++step) {
+        pc.x = canvas ? 8 + 7 * step : 151 + 8 * step;
+        pc.y = y;
+        mozaiq::MainLoopPass(state, pc);
+      }
+      pc.left = false;
+      pc.x = 250;
+      pc.y = 190;
+      mozaiq::MainLoopPass(state, pc);
+      if (canvas) {
+        pc.keys.push_back("=");
+        mozaiq::MainLoopPass(state, pc);
+      }
+    }
+    bytes = state.Session.history.bytes;
+    steps = state.Session.history.steps.size();
+  }
+  bench.counters["history_KiB"] = static_cast<double>(bytes) / 1024;
+  bench.counters["steps"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_HistoryOf500Strokes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 constexpr int kSessionPasses = 100000;
 
 // One script line a pass: drags that move the pointer a pixel a pass, in
@@ -127,6 +192,8 @@ long RunEditor(const std::filesystem::path& script) {
   const pid_t child = fork();
   if (child == 0) {
     setenv("MOZAIQ_INPUT", script.c_str(), 1);
+    // The session ends with unsaved work, kept beside the script.
+    setenv("XDG_STATE_HOME", script.parent_path().c_str(), 1);
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
       _exit(127);
     }
@@ -177,7 +244,8 @@ pid_t Spawn(const std::vector<std::string>& command, const std::string& display 
 // User and system time of a process and all its threads, in clock ticks.
 long CpuTicks(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text;
+  std::getline(stat, text);
   std::istringstream fields(text.substr(text.rfind(')') + 2));
   std::string field;
   long utime = 0;
@@ -220,7 +288,8 @@ void BM_IdleWindowCpu(benchmark::State& bench) {
     const long before = CpuTicks(editor);
     sleep(10);
     const long after = CpuTicks(editor);
-    percent = 100.0 * static_cast<double>(after - before) / (10.0 * sysconf(_SC_CLK_TCK));
+    percent = 100.0 * static_cast<double>(after - before) /
+              (10.0 * static_cast<double>(sysconf(_SC_CLK_TCK)));
   }
   Stop(editor);
   Stop(server);

@@ -1,6 +1,7 @@
 #include "files_and_menus/diagnostics.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "pc/dos_file.h"
 
@@ -17,8 +18,15 @@ void ReportLoadFailure(std::string_view name) {
     ReportFileError("(no name)", "no file name was typed");
     return;
   }
-  const pc::dos::InputFile file(name);
-  ReportFileError(name, file.IsOpen() ? "empty file" : file.Error());
+  // Opened only when it is a regular file, which never waits for a writer.
+  const std::optional<std::uintmax_t> size = pc::dos::Size(name);
+  if (!size && pc::dos::Exists(name)) {
+    ReportFileError(name, "not a regular file");
+  } else if (size == 0u) {
+    ReportFileError(name, "empty file");
+  } else {
+    ReportFileError(name, pc::dos::InputFile(name).Error());
+  }
 }
 
 }  // namespace mozaiq

@@ -12,6 +12,7 @@
 #include "files_and_menus/tile_file.h"
 #include "pc/dos_file.h"
 #include "pc/dos_names.h"
+#include "session/saved_work.h"
 #include "shell/main_loop.h"
 #include "tiles_and_map/tile_set.h"
 
@@ -38,10 +39,11 @@ std::string AskFileName(PcAdapter& pc, std::string_view title, std::string_view 
   return pc::dos::DiskName(FieldResult(FileName, 2));  // without trailing blanks
 }
 
-// The file can be opened for reading and holds at least one byte.
+// A regular file of at least one byte, as the file system tells without
+// opening it: a FIFO is never waited for, and a file the user may write but
+// not read still asks before it is replaced.
 bool FileExists(std::string_view name) {
-  pc::dos::InputFile file(name);
-  return file.IsOpen() && file.ReadByte() >= 0;
+  return pc::dos::Size(name).value_or(0) > 0;
 }
 
 void ShowMessageAndWait(EditorState& state, PcAdapter& pc, std::string_view message) {
@@ -49,36 +51,52 @@ void ShowMessageAndWait(EditorState& state, PcAdapter& pc, std::string_view mess
   WaitKeyOrClick(state, pc);
 }
 
+struct FileToLoad {
+  std::string name;
+  pc::dos::InputFile file;
+};
+
 // Asks for a name, then opens the file for a load; nothing when the file is
-// absent, unreadable or empty, after "File Not Found." was shown.
-std::optional<pc::dos::InputFile> OpenForLoad(EditorState& state, PcAdapter& pc,
-                                              std::string_view title, std::string_view label) {
-  const std::string name = AskFileName(pc, title, label);
+// absent, not a regular file, unreadable or empty, after "File Not Found."
+// was shown.
+std::optional<FileToLoad> OpenForLoad(EditorState& state, PcAdapter& pc, std::string_view title,
+                                      std::string_view label) {
+  std::string name = AskFileName(pc, title, label);
   pc.PrintText(kProgressRow, MenuColumn, "Loading...");
-  if (!FileExists(name)) {
+  pc::dos::InputFile file;
+  if (FileExists(name)) {
+    file = pc::dos::InputFile(name);
+  }
+  if (!file.IsOpen()) {
     ReportLoadFailure(name);
     ShowMessageAndWait(state, pc, "File Not Found.");
     return std::nullopt;
   }
-  return pc::dos::InputFile(name);
+  return FileToLoad{std::move(name), std::move(file)};
+}
+
+// The overwrite question takes "Y" as well as "y".
+bool AgreesToOverwrite(const std::string& answer) {
+  return answer == "y" || answer == "Y";
 }
 
 // Asks for a name and, unless none was given or the user declines to
 // replace an existing file, writes it. A failed write leaves the old file,
-// clears the overwrite question and shows "Save Failed.".
-void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::string_view label,
-                const Transfer& transfer) {
-  const std::string name = AskFileName(pc, title, label);
+// clears the overwrite question and shows "Save Failed.". The name of the
+// file written; nothing when none was.
+std::optional<std::string> SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title,
+                                      std::string_view label, const Transfer& transfer) {
+  std::string name = AskFileName(pc, title, label);
   if (name.empty()) {
-    return;
+    return std::nullopt;
   }
   pc.PrintText(kProgressRow, MenuColumn, "Saving...");
   const bool asked = FileExists(name);
   if (asked) {
     pc.PrintText(kMessageRow, MenuColumn, "File Exists!");
     pc.PrintText(kQuestionRow, MenuColumn, kOverwriteQuestion);
-    if (WaitKeyOrClick(state, pc) != "y") {
-      return;
+    if (!AgreesToOverwrite(WaitKeyOrClick(state, pc))) {
+      return std::nullopt;
     }
   }
   pc::dos::SafeWriter file(name);
@@ -88,48 +106,64 @@ void SaveDialog(EditorState& state, PcAdapter& pc, std::string_view title, std::
       pc.PrintText(kQuestionRow, MenuColumn, std::string(kOverwriteQuestion.size(), ' '));
     }
     ShowMessageAndWait(state, pc, "Save Failed.");
+    return std::nullopt;
   }
+  return name;
 }
 
 }  // namespace
 
 void TileLoadDialog(EditorState& state, PcAdapter& pc) {
-  auto file = OpenForLoad(state, pc, "Load File:", "TFILE:");
-  if (file) {
+  auto load = OpenForLoad(state, pc, "Load File:", "TFILE:");
+  if (load) {
     const int first = FirstTileToLoad(state);
-    ShowTiles(state, pc, first, LoadTiles(state, *file, first));
+    const int tiles = LoadTiles(state, load->file, first);
+    ShowTiles(state, pc, first, tiles);
+    MarkTilesInFile(state, first, tiles, load->name);
   }
 }
 
 void TileSaveDialog(EditorState& state, PcAdapter& pc) {
-  SaveDialog(state, pc, "Save File:", "TFILE:", [&](pc::dos::SafeWriter& file) {
-    return SaveTiles(state, file, TileCountToSave(state));
+  const int count = TileCountToSave(state);
+  const auto saved = SaveDialog(state, pc, "Save File:", "TFILE:", [&](pc::dos::SafeWriter& file) {
+    return SaveTiles(state, file, count);
   });
+  if (saved) {
+    MarkTilesInFile(state, 0, count, *saved);
+  }
 }
 
 void TileAsmDialog(EditorState& state, PcAdapter& pc) {
-  SaveDialog(state, pc, "Save Tasm File:", "TFILE:", [&](pc::dos::SafeWriter& file) {
-    return SaveTilesAsm(state, file);
-  });
+  const auto saved =
+      SaveDialog(state, pc, "Save Tasm File:", "TFILE:", [&](pc::dos::SafeWriter& file) {
+        return SaveTilesAsm(state, file);
+      });
+  if (saved) {
+    MarkTilesInFile(state, 0, kTileCount, *saved);
+  }
 }
 
 void MapLoadDialog(EditorState& state, PcAdapter& pc) {
-  auto file = OpenForLoad(state, pc, "Load Map File:", "MFILE:");
-  if (file) {
-    LoadMap(state, *file);
+  auto load = OpenForLoad(state, pc, "Load Map File:", "MFILE:");
+  if (load) {
+    MarkMapInFile(state, LoadMap(state, load->file), load->name);
   }
 }
 
 void MapSaveDialog(EditorState& state, PcAdapter& pc) {
-  SaveDialog(state, pc, "Save Map File:", "MFILE:", [&](pc::dos::SafeWriter& file) {
-    return SaveMap(state, file);
-  });
+  const auto saved = SaveDialog(state, pc, "Save Map File:", "MFILE:",
+                                [&](pc::dos::SafeWriter& file) { return SaveMap(state, file); });
+  if (saved) {
+    MarkMapInFile(state, kWholeMap, *saved);
+  }
 }
 
 void MapAsmDialog(EditorState& state, PcAdapter& pc) {
-  SaveDialog(state, pc, "Save TMap File:", "MFILE:", [&](pc::dos::SafeWriter& file) {
-    return SaveMapAsm(state, file);
-  });
+  const auto saved = SaveDialog(state, pc, "Save TMap File:", "MFILE:",
+                                [&](pc::dos::SafeWriter& file) { return SaveMapAsm(state, file); });
+  if (saved) {
+    MarkMapInFile(state, kWholeMap, *saved);
+  }
 }
 
 }  // namespace mozaiq

@@ -25,12 +25,14 @@ std::vector<std::uint8_t> MapFileBytes(const EditorState& state) {
   return bytes;
 }
 
-void LoadMap(EditorState& state, pc::dos::InputFile& file) {
+std::size_t LoadMap(EditorState& state, pc::dos::InputFile& file) {
+  std::size_t read = 0;
   if (file.IsOpen()) {
     const std::size_t stored = std::min(MapCellCount(state), state.MapCells.size());
-    file.Read(std::span(state.MapCells).first(stored));
+    read = file.Read(std::span(state.MapCells).first(stored));
   }
   file = pc::dos::InputFile();
+  return read;
 }
 
 bool SaveMap(const EditorState& state, pc::dos::SafeWriter& file) {

@@ -20,8 +20,8 @@ std::vector<std::uint8_t> MapFileBytes(const EditorState& state);
 
 // Reads the open file into the first cells of the map and closes it; the
 // cells after the file's last byte keep their values, and cells beyond the
-// end of MapCells ignore their bytes.
-void LoadMap(EditorState& state, pc::dos::InputFile& file);
+// end of MapCells ignore their bytes. Returns the number of cells read.
+std::size_t LoadMap(EditorState& state, pc::dos::InputFile& file);
 
 // Writes the map cells and completes the file. False when the file could not
 // be written whole; the old file, if any, is then intact.

@@ -4,6 +4,8 @@
 
 #include "files_and_menus/text_field.h"
 #include "pc/keys.h"
+#include "session/saved_work.h"
+#include "session/undo_history.h"
 #include "shell/overlays.h"
 #include "shell/screen_layout.h"
 #include "tiles_and_map/map_view.h"
@@ -51,6 +53,8 @@ void RunMenu(EditorState& state, PcAdapter& pc, std::span<const MenuLine> lines,
     if (entry != keys.end()) {
       ClearPanel(pc);
       entry->dialog(state, pc);
+      RecordStep(state);
+      ShowWindowTitle(state, pc);
       DrawMenu(pc, lines);
     }
   }

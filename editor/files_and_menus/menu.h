@@ -38,8 +38,9 @@ struct MenuKey {
 
 // A menu loop shared by both menus: hides the overlays, draws the lines in
 // colour 7 and polls the keyboard. A key of `keys` clears the panel and runs
-// its dialog; the menu is then drawn again. Other keys are ignored. "e", Esc
-// and Enter leave with RefreshTileView and RedrawMapView.
+// its dialog, which is one step of the undo history; the menu is then drawn
+// again. Other keys are ignored. "e", Esc and Enter leave with
+// RefreshTileView and RedrawMapView.
 void RunMenu(EditorState& state, PcAdapter& pc, std::span<const MenuLine> lines,
              std::span<const MenuKey> keys);
 

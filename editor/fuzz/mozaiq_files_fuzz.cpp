@@ -4,15 +4,10 @@
 // and 3 the map's width and height; the rest is the file. The file lives in
 // memory and is opened by its /dev/fd name, which fits the name field (and is
 // found after the field upper-cases it, as names are found whatever the case).
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,6 +16,7 @@
 #include "fake_pc.h"
 #include "fuzz_check.h"
 #include "pc/keys.h"
+#include "pc_test/memory_file.h"
 #include "shell/editor_state.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
@@ -35,29 +31,7 @@ using pc::test::FuzzRequire;
 constexpr std::array<std::string_view, 3> kLoadKeys = {"1", "!", "5"};
 constexpr std::size_t kSteeringBytes = 4;
 
-// A file in memory, the same one for every input, and the name that opens it.
-class MemoryFile {
- public:
-  MemoryFile() : fd_(memfd_create("mozaiq-load", 0)), name_("/dev/fd/" + std::to_string(fd_)) {
-    if (fd_ < 0 || !std::filesystem::exists(name_)) {
-      std::fprintf(stderr, "no in-memory file reachable as %s\n", name_.c_str());
-      std::exit(1);
-    }
-  }
-  ~MemoryFile() { close(fd_); }
-
-  void Hold(std::span<const std::uint8_t> bytes) {
-    FuzzRequire(ftruncate(fd_, 0) == 0, "the file is emptied");
-    FuzzRequire(bytes.empty() || pwrite(fd_, bytes.data(), bytes.size(), 0) ==
-                                     static_cast<ssize_t>(bytes.size()),
-                "the file is written");
-  }
-  const std::string& Name() const { return name_; }
-
- private:
-  int fd_;
-  std::string name_;
-};
+using pc::test::MemoryFile;
 
 // Every tile and map cell distinct enough that a byte in the wrong place shows.
 void FillPattern(EditorState& state) {
@@ -121,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < kSteeringBytes) {
     return 0;
   }
-  static MemoryFile file;
+  static MemoryFile file("mozaiq-load");
   const std::span<const std::uint8_t> contents(data + kSteeringBytes, size - kSteeringBytes);
   file.Hold(contents);
 

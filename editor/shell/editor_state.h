@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "pc/screen.h"
+#include "session/session_state.h"
+#include "shell/tile.h"
 
 namespace mozaiq {
-
-using Shade = std::uint8_t;                        // 0 lightest .. 3 darkest
-using Tile = std::array<std::array<Shade, 8>, 8>;  // [row y][column x]
 
 enum class Button { Left, Right };
 
@@ -75,6 +74,9 @@ struct EditorState {
   int SelectedTileMode = 0;          // 0: whole-set tile transfers; 1: from / up to SelectedTile
   std::int32_t PendingMapWidth = 0;  // kept by ChangeMapDims between uses
   std::int32_t PendingMapHeight = 0;
+
+  // ---- The session: undo history, saved work, window title ----
+  SessionState Session;
 };
 
 // Bit value of pixel column c in a tile row byte.

@@ -1,10 +1,14 @@
 #include "shell/main_loop.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 #include "files_and_menus/file_menu.h"
 #include "files_and_menus/map_menu.h"
 #include "pc/keys.h"
+#include "session/saved_work.h"
+#include "session/undo_history.h"
 #include "shell/mouse.h"
 #include "shell/overlays.h"
 #include "shell/screen_layout.h"
@@ -44,6 +48,14 @@ int BlinkStep(EditorState& state, PcAdapter& pc) {
   return static_cast<int>(std::clamp<std::uint64_t>(elapsed * kBlinkCountsPerMs, 1, kBlinkPeriod));
 }
 
+// When the blink count next reaches an update, counting time from the last
+// count.
+std::uint64_t NextBlinkAt(const EditorState& state) {
+  const int target = state.BlinkCounter < kBlinkShown ? kBlinkShown : kBlinkPeriod;
+  const std::uint64_t counts = static_cast<std::uint64_t>(target - state.BlinkCounter);
+  return state.BlinkClock + (counts + kBlinkCountsPerMs - 1) / kBlinkCountsPerMs;
+}
+
 void CountBlink(EditorState& state, PcAdapter& pc) {
   const int before = state.BlinkCounter;
   state.BlinkCounter += BlinkStep(state, pc);
@@ -68,128 +80,177 @@ void ChangeSelectedTile(EditorState& state, PcAdapter& pc, int delta) {
   RefreshTileView(state, pc);
 }
 
+// The actions of the key table that are more than one operation.
+void HideSelectionBox(EditorState& state, PcAdapter& pc) {
+  state.BlinkCounter = 0;
+  BlinkUpdate(state, pc);
+}
+void MirrorLeftToRight(EditorState& state, PcAdapter& pc) {
+  MirrorTile(state, pc, kLeftToRight);
+}
+void MirrorTopToBottom(EditorState& state, PcAdapter& pc) {
+  MirrorTile(state, pc, kTopToBottom);
+}
+void PasteAndShowMap(EditorState& state, PcAdapter& pc) {
+  PasteTile(state, pc);
+  RedrawMapView(state, pc);
+}
+void CutAndShowMap(EditorState& state, PcAdapter& pc) {
+  CutTile(state, pc);
+  RedrawMapView(state, pc);
+}
+void NextTile(EditorState& state, PcAdapter& pc) {
+  if (state.SelectedTile < 255) {
+    ChangeSelectedTile(state, pc, 1);
+  }
+}
+void PreviousTile(EditorState& state, PcAdapter& pc) {
+  if (state.SelectedTile > 0) {
+    ChangeSelectedTile(state, pc, -1);
+  }
+}
+void ScrollLeft(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, state.MapScrollX - 1, state.MapScrollY);
+}
+void ScrollRight(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, state.MapScrollX + 1, state.MapScrollY);
+}
+void ScrollUp(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, state.MapScrollX, state.MapScrollY - 1);
+}
+void ScrollDown(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, state.MapScrollX, state.MapScrollY + 1);
+}
+void ScrollHome(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, 0, 0);
+}
+void EraseEveryTile(EditorState& state, PcAdapter& pc) {
+  HideOverlays(state, pc);
+  EraseAllTiles(state, pc);
+}
+void ShiftUp(EditorState& state, PcAdapter& pc) {
+  ShiftTile(state, pc, kShiftUp);
+}
+void ShiftDown(EditorState& state, PcAdapter& pc) {
+  ShiftTile(state, pc, kShiftDown);
+}
+void ShiftLeft(EditorState& state, PcAdapter& pc) {
+  ShiftTile(state, pc, kShiftLeft);
+}
+void ShiftRight(EditorState& state, PcAdapter& pc) {
+  ShiftTile(state, pc, kShiftRight);
+}
+void ShowLastRows(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, state.MapScrollX, state.MapHeight - kMapViewRows);
+}
+void ShowFirstColumn(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, 0, state.MapScrollY);
+}
+void ShowLastColumns(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, state.MapWidth - kMapViewColumns, state.MapScrollY);
+}
+void PageUp(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, state.MapScrollX,
+            state.MapScrollY > kMapViewRows ? state.MapScrollY - kMapViewRows : 0);
+}
+void PageDown(EditorState& state, PcAdapter& pc) {
+  SetScroll(state, pc, state.MapScrollX,
+            state.MapHeight - 2 * kMapViewRows > state.MapScrollY ? state.MapScrollY + kMapViewRows
+                                                                  : state.MapHeight - kMapViewRows);
+}
+void Undo(EditorState& state, PcAdapter& pc) {
+  if (UndoLastStep(state, pc)) {
+    ShowWindowTitle(state, pc);
+  }
+}
+void Redo(EditorState& state, PcAdapter& pc) {
+  if (RedoNextStep(state, pc)) {
+    ShowWindowTitle(state, pc);
+  }
+}
+
+using KeyAction = void (*)(EditorState&, PcAdapter&);
+
+struct KeyRow {
+  std::string_view key;
+  KeyAction action;  // none: the key ends the editor
+};
+
+// The key table, tested in this order; every row whose key matches runs.
+// Made on first use: its keys name strings made when the program starts.
+std::span<const KeyRow> KeyTable() {
+  static const KeyRow table[] = {
+      {"h", HideSelectionBox},
+      {"a", InsertColumn},
+      {"A", DeleteColumn},
+      {"X", MirrorLeftToRight},
+      // "R" has two rows: it rotates the tile here and replaces the pointer
+      // cell's tile in the map further down.
+      {"R", RotateTile},
+      {"Y", MirrorTopToBottom},
+      {"c", CopyTile},
+      {"v", PasteAndShowMap},
+      {"x", CutAndShowMap},
+      {"=", NextTile},
+      {"-", PreviousTile},
+      {keys::kEsc, nullptr},
+      {"f", FileMenu},
+      {"F", FillMap},
+      {"4", ScrollLeft},
+      {"6", ScrollRight},
+      {"8", ScrollUp},
+      {"2", ScrollDown},
+      {"5", ScrollHome},
+      {keys::kHome, ScrollHome},
+      {"m", MapMenu},
+      {"C", RebaseMap},
+      {"D", DeleteCell},
+      {"I", InsertCell},
+      {"t", TypeIntoMap},
+      {"E", EraseEveryTile},
+      {"R", ReplaceTile},
+      {keys::kUp, ShiftUp},
+      {keys::kDown, ShiftDown},
+      {keys::kLeft, ShiftLeft},
+      {keys::kRight, ShiftRight},
+      {keys::kEnd, ShowLastRows},
+      {keys::kCtrlHome, ShowFirstColumn},
+      {keys::kCtrlEnd, ShowLastColumns},
+      {keys::kPgUp, PageUp},
+      {keys::kPgDn, PageDown},
+      {keys::kCtrlZ, Undo},
+      {keys::kCtrlY, Redo},
+  };
+  return table;
+}
+
 // Every row of the key table whose key matches runs, in table order.
 // Returns false for Escape.
 bool DispatchKey(EditorState& state, PcAdapter& pc, const std::string& key) {
   if (key.empty()) {
     return true;
   }
-  if (key == "h") {
-    state.BlinkCounter = 0;
-    BlinkUpdate(state, pc);
-  }
-  if (key == "a") {
-    InsertColumn(state, pc);
-  }
-  if (key == "A") {
-    DeleteColumn(state, pc);
-  }
-  if (key == "X") {
-    MirrorTile(state, pc, 0, 7);
-  }
-  if (key == "R") {
-    RotateTile(state, pc);
-  }
-  if (key == "Y") {
-    MirrorTile(state, pc, 7, 0);
-  }
-  if (key == "c") {
-    CopyTile(state, pc);
-  }
-  if (key == "v") {
-    PasteTile(state, pc);
-    RedrawMapView(state, pc);
-  }
-  if (key == "x") {
-    CutTile(state, pc);
-    RedrawMapView(state, pc);
-  }
-  if (key == "=" && state.SelectedTile < 255) {
-    ChangeSelectedTile(state, pc, 1);
-  }
-  if (key == "-" && state.SelectedTile > 0) {
-    ChangeSelectedTile(state, pc, -1);
-  }
-  if (key == keys::kEsc) {
-    return false;
-  }
-  if (key == "f") {
-    FileMenu(state, pc);
-  }
-  if (key == "F") {
-    FillMap(state, pc);
-  }
-  const std::int32_t x = state.MapScrollX;
-  const std::int32_t y = state.MapScrollY;
-  if (key == "4") {
-    SetScroll(state, pc, x - 1, y);
-  }
-  if (key == "6") {
-    SetScroll(state, pc, x + 1, y);
-  }
-  if (key == "8") {
-    SetScroll(state, pc, x, y - 1);
-  }
-  if (key == "2") {
-    SetScroll(state, pc, x, y + 1);
-  }
-  if (key == "5" || key == keys::kHome) {
-    SetScroll(state, pc, 0, 0);
-  }
-  if (key == "m") {
-    MapMenu(state, pc);
-  }
-  if (key == "C") {
-    RebaseMap(state, pc);
-  }
-  if (key == "D") {
-    DeleteCell(state, pc);
-  }
-  if (key == "I") {
-    InsertCell(state, pc);
-  }
-  if (key == "t") {
-    TypeIntoMap(state, pc);
-  }
-  if (key == "E") {
-    HideOverlays(state, pc);
-    EraseAllTiles(state, pc);
-  }
-  if (key == "R") {
-    ReplaceTile(state, pc);
-  }
-  if (key == keys::kUp) {
-    ShiftTile(state, pc, 0, 1);
-  }
-  if (key == keys::kDown) {
-    ShiftTile(state, pc, 0, -1);
-  }
-  if (key == keys::kLeft) {
-    ShiftTile(state, pc, 1, 0);
-  }
-  if (key == keys::kRight) {
-    ShiftTile(state, pc, -1, 0);
-  }
-  if (key == keys::kEnd) {
-    SetScroll(state, pc, state.MapScrollX, state.MapHeight - kMapViewRows);
-  }
-  if (key == keys::kCtrlHome) {
-    SetScroll(state, pc, 0, state.MapScrollY);
-  }
-  if (key == keys::kCtrlEnd) {
-    SetScroll(state, pc, state.MapWidth - kMapViewColumns, state.MapScrollY);
-  }
-  if (key == keys::kPgUp) {
-    SetScroll(state, pc, state.MapScrollX,
-              state.MapScrollY > kMapViewRows ? state.MapScrollY - kMapViewRows : 0);
-  }
-  if (key == keys::kPgDn) {
-    SetScroll(state, pc, state.MapScrollX,
-              state.MapHeight - 2 * kMapViewRows > state.MapScrollY
-                  ? state.MapScrollY + kMapViewRows
-                  : state.MapHeight - kMapViewRows);
+  for (const KeyRow& row : KeyTable()) {
+    if (row.key != key) {
+      continue;
+    }
+    if (row.action == nullptr) {
+      return false;
+    }
+    row.action(state, pc);
   }
   return true;
+}
+
+// A key or a mouse stroke (press to release) is one step of the history.
+void EndStepWhenDone(EditorState& state, PcAdapter& pc, bool key_read) {
+  UndoHistory& history = state.Session.history;
+  if (state.Mouse.left || state.Mouse.right || key_read) {
+    history.step_open = true;
+  }
+  if (history.step_open && !state.Mouse.left && !state.Mouse.right && RecordStep(state)) {
+    ShowWindowTitle(state, pc);
+  }
 }
 
 void LeftPress(EditorState& state, PcAdapter& pc, int x, int y) {
@@ -242,7 +303,9 @@ bool MainLoopPass(EditorState& state, PcAdapter& pc) {
   state.PreviousMouseX = state.Mouse.x;
   state.PreviousMouseY = state.Mouse.y;
   CountBlink(state, pc);
-  if (!DispatchKey(state, pc, pc.ReadKeyNoWait())) {
+  pc.NextChangeAt(NextBlinkAt(state));
+  const std::string key = pc.ReadKeyNoWait();
+  if (!DispatchKey(state, pc, key)) {
     return false;
   }
   MouseStatus(state, pc);
@@ -258,6 +321,7 @@ bool MainLoopPass(EditorState& state, PcAdapter& pc) {
     RightPress(state, pc, x, y);
   }
   UpdateHoverReadout(state, pc);
+  EndStepWhenDone(state, pc, !key.empty());
   return true;
 }
 
@@ -270,6 +334,7 @@ void RunMainLoop(EditorState& state, PcAdapter& pc) {
 
 std::string WaitKeyOrClick(EditorState& state, PcAdapter& pc) {
   for (;;) {
+    pc.NextChangeAt(pc::Machine::kNoChange);
     std::string key = pc.ReadKeyNoWait();
     MouseStatus(state, pc);
     if (!key.empty() || state.Mouse.left) {

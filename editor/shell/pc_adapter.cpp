@@ -39,12 +39,14 @@ class MachineAdapter final : public PcAdapter {
   void SetGraphicsMode() override { machine_.SetGraphicsMode(); }
   void CheckDisplay() override { machine_.CheckDisplay(); }
   pc::Screen& Display() override { return machine_.Display(); }
+  void SetWindowTitle(std::string_view title) override { machine_.SetWindowTitle(title); }
 
   std::string ReadKeyNoWait() override { return machine_.ReadKeyNoWait(); }
   void MouseCall(pc::MouseRegisters& registers) override { machine_.MouseCall(registers); }
 
   bool Scripted() const override { return machine_.Scripted(); }
   std::uint64_t Milliseconds() const override { return machine_.Milliseconds(); }
+  void NextChangeAt(std::uint64_t milliseconds) override { machine_.NextChangeAt(milliseconds); }
 
  private:
   pc::Machine& machine_;

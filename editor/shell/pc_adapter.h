@@ -31,6 +31,8 @@ class PcAdapter {
   // Ends the program when graphics mode could not be set, before it is.
   virtual void CheckDisplay() = 0;
   virtual pc::Screen& Display() = 0;
+  // The window's caption; adapters without a window ignore it.
+  virtual void SetWindowTitle(std::string_view /*title*/) {}
 
   // Keyboard without waiting: "", one character, or NUL and a scan code.
   virtual std::string ReadKeyNoWait() = 0;
@@ -40,6 +42,10 @@ class PcAdapter {
   // Scripted runs count the blink in passes, windows in time.
   virtual bool Scripted() const = 0;
   virtual std::uint64_t Milliseconds() const = 0;
+  // When the editor next changes the screen on its own, on the Milliseconds
+  // clock: until then the next key read without a key may wait for input.
+  // pc::Machine::kNoChange: only input changes anything.
+  virtual void NextChangeAt(std::uint64_t milliseconds) = 0;
 
   // Drawing on the graphics screen.
   void SetPaletteEntry(int index, int red, int green, int blue);

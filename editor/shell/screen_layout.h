@@ -36,6 +36,10 @@ inline constexpr int kTileSetY = 66;
 inline constexpr int kTileSetRight = 133;
 inline constexpr int kTileSetBottom = 193;
 inline constexpr int kTilesPerRow = 16;
+inline constexpr int kTileSetFrameLeft = kTileSetX - 1;
+inline constexpr int kTileSetFrameTop = kTileSetY - 1;
+inline constexpr int kTileSetFrameRight = kTileSetRight + 1;
+inline constexpr int kTileSetFrameBottom = kTileSetBottom + 1;
 
 // Map view: 20 x 18 cells of 8x8 from (148, 4), frame one pixel around.
 inline constexpr int kMapViewX = 148;
@@ -56,7 +60,7 @@ inline constexpr int kPointerMaxY = 190;
 
 // Press regions, strict bounds.
 constexpr bool InTileSetArea(int x, int y) {
-  return 6 < x && x < 134 && 66 < y && y < 194;
+  return kTileSetX < x && x < kTileSetFrameRight && kTileSetY < y && y < kTileSetFrameBottom;
 }
 constexpr bool InShadeSelector(int x, int y) {
   return 67 < x && x < 76 && 4 < y && y < 60;

@@ -1,9 +1,13 @@
 #include "shell/startup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 
+#include "session/saved_work.h"
+#include "session/undo_history.h"
+#include "shell/command_line.h"
 #include "shell/main_loop.h"
 #include "shell/mouse.h"
 #include "shell/overlays.h"
@@ -42,15 +46,10 @@ struct Console {
 };
 
 std::int32_t MapMemorySizeFor(Console& console, std::string_view command_line) {
-  const double requested = RequestedMapMemory(command_line);
-  if (requested <= 0) {
-    return kDefaultMapMemory;
-  }
-  if (std::floor(requested) > kMaxMapMemory) {
+  if (std::floor(RequestedMapMemory(command_line)) > kMaxMapMemory) {
     console.Line("Memory request too large...  Defaulting to 64738!");
-    return kMaxMapMemory;
   }
-  return static_cast<std::int32_t>(std::floor(requested));
+  return MapMemoryFor(command_line);
 }
 
 void AllocateMapMemory(EditorState& state, Console& console) {
@@ -125,10 +124,18 @@ double RequestedMapMemory(std::string_view command_line) {
   return any ? sign * value : 0;
 }
 
+std::int32_t MapMemoryFor(std::string_view command_line) {
+  const double requested = RequestedMapMemory(command_line);
+  if (requested <= 0) {
+    return kDefaultMapMemory;
+  }
+  return static_cast<std::int32_t>(std::min<double>(std::floor(requested), kMaxMapMemory));
+}
+
 void StartUp(EditorState& state, PcAdapter& pc, std::string_view command_line) {
   Console console{pc};
   pc.ClearText();
-  console.Line("MOZAIQ v0.09");
+  console.Line("MOZAIQ v" + std::string(kVersion));
   console.Line("");
   console.Line("Initializing...");
   console.Line(ResetMouse(pc) ? "Mouse found and initialized" : "Mouse not found");
@@ -177,6 +184,8 @@ void StartUp(EditorState& state, PcAdapter& pc, std::string_view command_line) {
   RefreshTileView(state, pc);
   RedrawMapView(state, pc);
   state.BlinkCounter = 0;
+  MarkAllSaved(state);
+  StartHistory(state);
 }
 
 }  // namespace mozaiq

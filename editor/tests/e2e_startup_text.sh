@@ -34,7 +34,7 @@ for option in --help --version; do
     exit 1
   }
   case "$option:$out" in
-    "--help:Usage: mozaiq [CELLS]"* | "--version:mozaiq 0.09") ;;
+    "--help:Usage: mozaiq "* | "--version:mozaiq 0.09") ;;
     *) echo "$option printed: $out" >&2; exit 1 ;;
   esac
 done

@@ -29,6 +29,7 @@ class FakePc final : public PcAdapter {
   }
   void CheckDisplay() override {}
   pc::Screen& Display() override { return screen; }
+  void SetWindowTitle(std::string_view text) override { title = text; }
 
   // Each read takes the next queued key; an empty queue gives "" until
   // `reads_left` runs out, which stops a loop that would wait for ever.
@@ -58,19 +59,24 @@ class FakePc final : public PcAdapter {
     }
   }
 
-  bool Scripted() const override { return true; }
-  std::uint64_t Milliseconds() const override { return 0; }
+  bool Scripted() const override { return scripted; }
+  std::uint64_t Milliseconds() const override { return milliseconds; }
+  void NextChangeAt(std::uint64_t at) override { next_change = at; }
 
   pc::Screen screen;
   std::deque<std::string> keys;
   int reads_left = 1000;
   bool mouse_present = true;
   bool terminal = false;
+  bool scripted = true;  // false: the blink counts milliseconds
   bool left = false;
   bool right = false;
   int x = 0;
   int y = 0;
   std::string console;
+  std::uint64_t milliseconds = 0;
+  std::uint64_t next_change = 0;  // the last NextChangeAt
+  std::string title;
 };
 
 }  // namespace mozaiq::testing

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"FortyBytesStopsInsideTile2", 40, 0, 3, 20, false},
                       LoadCase{"OddLengthTakesMissingByteAsZero", 41, 0, 3, 21, true},
                       LoadCase{"SingleByte", 1, 5, 1, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TileFileFormat, SelectedTileModeChoosesFirstTileAndCount) {
   EditorState state;

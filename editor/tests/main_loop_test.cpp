@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
 #include "editor_fixture.h"
 #include "pc/keys.h"
 #include "shell/screen_layout.h"
@@ -65,6 +69,29 @@ TEST_F(MainLoopTest, PaintingRestartsTheHiddenHalf) {
   Click(20, 20);
   EXPECT_FALSE(BoxShown(0));
   EXPECT_LT(state.BlinkCounter, 1500);
+}
+
+TEST_F(MainLoopTest, InAWindowEachPassNamesTheTimeOfTheNextBlinkUpdate) {
+  pc.scripted = false;
+  state.BlinkCounter = 0;
+  state.BlinkClock = 1000;
+  // Three counts a millisecond: the box shows 500 ms after a reset and hides
+  // 500 ms later.
+  const std::vector<std::tuple<std::uint64_t, int, std::uint64_t>> passes = {
+      {1100, 300, 1500}, {1101, 303, 1500}, {1500, 1500, 2000}, {1999, 2997, 2000}, {2000, 0, 2500},
+  };
+  for (const auto& [now, counter, next] : passes) {
+    pc.milliseconds = now;
+    Pass();
+    EXPECT_EQ(state.BlinkCounter, counter) << now;
+    EXPECT_EQ(pc.next_change, next) << now;
+  }
+  EXPECT_FALSE(BoxShown(0));
+  pc.milliseconds = 2100;
+  Pass();
+  state.BlinkCounter = 2999;  // as painting leaves it
+  Pass();
+  EXPECT_EQ(pc.next_change, 2100 + 500u) << "the hidden half starts at once";
 }
 
 TEST_F(MainLoopTest, BothButtonsInOnePassRunBothPresses) {

@@ -2,9 +2,16 @@
 // by input scripts.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "files_db_reader.h"
 #include "files_temp_dir.h"
@@ -118,8 +125,8 @@ TEST(FileMenuFlow, MapTravelsThroughTheMenu) {
   EXPECT_EQ(ReadDbSource(ReadText(dir / "OUT.ASM")), map);
 }
 
-TEST(FileMenuFlow, OnlyLowerCaseYOverwrites) {
-  for (const char* answer : {"Y", "n", "y"}) {
+TEST(FileMenuFlow, EitherCaseOfYOverwrites) {
+  for (const char* answer : {"Y", "n", "N", "y"}) {
     TempDir dir;
     WriteBytes(dir / "Old.Bin", {'k', 'e', 'e', 'p'});
     ScriptedEditor editor;
@@ -132,8 +139,8 @@ TEST(FileMenuFlow, OnlyLowerCaseYOverwrites) {
     EXPECT_EQ(editor.ScreenText("question", 12, 20, 12), "File Exists!");
     EXPECT_EQ(editor.ScreenText("question", 14, 20, 17), "Overwrite ? (Y/N)");
     const auto bytes = ReadBytes(dir / "Old.Bin");
-    if (std::string(answer) == "y") {
-      EXPECT_EQ(bytes, std::vector<std::uint8_t>(4096, 0));
+    if (std::string(answer) == "y" || std::string(answer) == "Y") {
+      EXPECT_EQ(bytes, std::vector<std::uint8_t>(4096, 0)) << answer;
     } else {
       EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'})) << answer;
     }
@@ -223,6 +230,50 @@ TEST(FileMenuFlow, SaveThatCannotCompleteSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(FilesIn(dir), (std::set<std::string>{"MAP.MAP", "OLD.ASM"}));
   EXPECT_EQ(ReadBytes(dir / "MAP.MAP").size(), 254u * 254u);
   EXPECT_EQ(editor.Errors().rfind("mozaiq: OLD.ASM: cannot write: ", 0), 0u) << editor.Errors();
+}
+
+// A FIFO is neither loaded nor replaced, and never opened: nothing waits
+// for a writer or a reader. Were the editor to wait, a writer opens it.
+TEST(FileMenuFlow, AFifoIsNotFoundAndNotSaved) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "PIPE").c_str(), 0666), 0);
+  std::atomic<bool> ended = false;
+  std::atomic<bool> waited = false;
+  std::thread unblock([&] {
+    while (!ended) {
+      const int fd = ::open((dir / "PIPE").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        waited = true;
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  ScriptedEditor editor;
+  const int status =
+      editor.Run(dir.Path(), std::string(kBegin) + "key f\n" + NameDialog('5', "pipe") +
+                                 editor.Dump("load") + "key x\n" + NameDialog('2', "pipe") +
+                                 editor.Dump("save") + "key x\n" + kLeaveAndQuit);
+  ended = true;
+  unblock.join();
+  ASSERT_EQ(status, 0) << editor.Errors();
+  EXPECT_FALSE(waited) << "the editor opened the FIFO";
+  EXPECT_EQ(editor.ScreenText("load", 12, 20, 15), "File Not Found.");
+  EXPECT_EQ(editor.ScreenText("save", 12, 20, 12), "Save Failed.");
+  EXPECT_EQ(editor.Errors(),
+            "mozaiq: PIPE: not a regular file\nmozaiq: PIPE: cannot write: Not a regular file\n");
+}
+
+// Control keys typed into the name field are characters like any other;
+// on disk they are the symbols the PC shows for them, never control bytes.
+TEST(FileMenuFlow, ControlKeysInANameAreTheirSymbolsOnDisk) {
+  TempDir dir;
+  ScriptedEditor editor;
+  ASSERT_EQ(editor.Run(dir.Path(), std::string(kBegin) + "key f\nkey 2\ntype a\nkey Ctrl+A\n" +
+                                       "key Tab\nkey Ctrl+J\nkey Enter\n" + kLeaveAndQuit),
+            0)
+      << editor.Errors();
+  EXPECT_EQ(FilesIn(dir), std::set<std::string>{"A\u263A\u25CB\u25D9"});
 }
 
 // Each load that finds nothing shows "File Not Found." and says why on

@@ -34,6 +34,14 @@ class ScriptedEditor {
   // keep that signal from ending the run.
   int Run(const std::filesystem::path& folder, const std::string& script,
           const std::vector<std::string>& arguments = {}, rlim_t fileLimit = RLIM_INFINITY) {
+    const pid_t child = Start(folder, script, arguments, fileLimit);
+    const int status = Wait(child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Starts the editor as Run does and gives its process id.
+  pid_t Start(const std::filesystem::path& folder, const std::string& script,
+              const std::vector<std::string>& arguments = {}, rlim_t fileLimit = RLIM_INFINITY) {
     const std::string scriptFile = scratch_ / "run.script";
     {
       std::ofstream out(scriptFile);
@@ -46,9 +54,11 @@ class ScriptedEditor {
       argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    std::vector<std::string> env = {"MOZAIQ_INPUT=" + scriptFile};
+    std::vector<std::string> env = {"MOZAIQ_INPUT=" + scriptFile,
+                                    "XDG_STATE_HOME=" + StateHome().string()};
     for (char** e = environ; *e != nullptr; ++e) {
-      if (std::string_view(*e).rfind("MOZAIQ_INPUT=", 0) != 0) {
+      const std::string_view entry(*e);
+      if (!entry.starts_with("MOZAIQ_INPUT=") && !entry.starts_with("XDG_STATE_HOME=")) {
         env.emplace_back(*e);
       }
     }
@@ -75,12 +85,20 @@ class ScriptedEditor {
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
+    return child;
+  }
+
+  // The wait status of a started editor, -1 when it cannot be had.
+  static int Wait(pid_t child) {
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) {
       return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
   }
+
+  // $XDG_STATE_HOME of the runs: a folder of their own.
+  std::filesystem::path StateHome() const { return scratch_.Path() / "state"; }
 
   std::string Errors() const { return ReadText(scratch_.Path() / "stderr"); }
 

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   kExitWhenFull},
         FieldCase{"FullFieldWaitsOtherwise", "    ", {"a", "b", "c", "d"}, "ABCD", 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FieldResult, SevenFormats) {
   const std::string text = " 1 2";

@@ -37,6 +37,7 @@ class RecordingPc final : public PcAdapter {
   void MouseCall(pc::MouseRegisters&) override {}
   bool Scripted() const override { return true; }
   std::uint64_t Milliseconds() const override { return 0; }
+  void NextChangeAt(std::uint64_t) override {}
 
   pc::Screen screen;
   std::deque<std::string> keys;

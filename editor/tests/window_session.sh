@@ -19,6 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$dir"
+# Unsaved work the session leaves is kept in its own folder.
+export XDG_STATE_HOME="$dir/state"
 
 "$bin" </dev/null >out.txt 2>err.txt &
 editor=$!

@@ -48,15 +48,15 @@ void ReadTilePixels(EditorState& state, PcAdapter& pc, int x1, int y1, int x2, i
 
 void DrawTileSetArea(EditorState& state, PcAdapter& pc) {
   const int k = kShadeBase + state.RightShade;
-  pc.Line(6, 66, 134, 66, k);
-  pc.Line(6, 66, 6, 194, k);
-  pc.Line(6, 194, 134, 194, k);
-  pc.Line(134, 66, 134, 194, k);
+  pc.Line(kTileSetX, kTileSetY, kTileSetFrameRight, kTileSetY, k);
+  pc.Line(kTileSetX, kTileSetY, kTileSetX, kTileSetFrameBottom, k);
+  pc.Line(kTileSetX, kTileSetFrameBottom, kTileSetFrameRight, kTileSetFrameBottom, k);
+  pc.Line(kTileSetFrameRight, kTileSetY, kTileSetFrameRight, kTileSetFrameBottom, k);
   pc.FloodFill(7, 67, k, k);
-  pc.Line(5, 65, 134, 65, kFrame);
-  pc.Line(5, 65, 5, 194, kFrame);
-  pc.Line(5, 194, 134, 194, kFrame);
-  pc.Line(134, 65, 134, 194, kFrame);
+  pc.Line(kTileSetFrameLeft, kTileSetFrameTop, kTileSetFrameRight, kTileSetFrameTop, kFrame);
+  pc.Line(kTileSetFrameLeft, kTileSetFrameTop, kTileSetFrameLeft, kTileSetFrameBottom, kFrame);
+  pc.Line(kTileSetFrameLeft, kTileSetFrameBottom, kTileSetFrameRight, kTileSetFrameBottom, kFrame);
+  pc.Line(kTileSetFrameRight, kTileSetFrameTop, kTileSetFrameRight, kTileSetFrameBottom, kFrame);
   FillTileSetWithRightShade(state);
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/editor_state.h"
 #include "shell/pc_adapter.h"
+#include "shell/screen_layout.h"
 
 namespace mozaiq {
 
@@ -13,7 +14,7 @@ struct Point {
 
 // Top-left pixel of tile t in the tile set area.
 constexpr Point TileOrigin(int t) {
-  return {6 + 8 * (t % 16), 66 + 8 * (t / 16)};
+  return {kTileSetX + 8 * (t % kTilesPerRow), kTileSetY + 8 * (t / kTilesPerRow)};
 }
 
 // The frame, and every tile filled with RightShade (in TileSet as well).

@@ -42,14 +42,18 @@ void RotateTile(EditorState& state, PcAdapter& pc) {
   Rearrange(state, pc, [](int c, int r) { return Cell{r, 7 - c}; });
 }
 
-void MirrorTile(EditorState& state, PcAdapter& pc, int a, int b) {
-  Rearrange(state, pc, [a, b](int c, int r) { return Cell{std::abs(b - c), std::abs(a - r)}; });
+void MirrorTile(EditorState& state, PcAdapter& pc, MirrorAxes axes) {
+  Rearrange(state, pc, [axes](int c, int r) {
+    return Cell{std::abs(axes.b - c), std::abs(axes.a - r)};
+  });
 }
 
-void ShiftTile(EditorState& state, PcAdapter& pc, int dx, int dy) {
+void ShiftTile(EditorState& state, PcAdapter& pc, ShiftDirection direction) {
   // Pixel (c, r) takes pixel (c + dx, r + dy): the source of a destination,
   // so the pixel at (c, r) goes to (c - dx, r - dy).
-  Rearrange(state, pc, [dx, dy](int c, int r) { return Cell{Wrap(c - dx), Wrap(r - dy)}; });
+  Rearrange(state, pc, [direction](int c, int r) {
+    return Cell{Wrap(c - direction.dx), Wrap(r - direction.dy)};
+  });
 }
 
 void EraseAllTiles(EditorState& state, PcAdapter& pc) {
