@@ -2,7 +2,8 @@
 # The five manual pages render without a warning, every program and preview
 # tool answers --help and --version alone (status 0, text on standard output,
 # no window, no prompt), and the install puts programs and pages in place:
-# the programs and tools it installs are all that the build's bin folder holds.
+# the programs and tools it installs are all that the build's bin folder holds,
+# and make install takes PREFIX and DESTDIR.
 # Usage: manual_pages.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 src=$1
@@ -54,6 +55,13 @@ installed=$(ls "$work/prefix/bin")
   fail "$build/bin holds more than the install: $(ls "$build/bin" | tr '\n' ' ')"
 [ -f "$work/prefix/lib/tiletools/pc_window.so" ] || fail "not installed: lib/tiletools/pc_window.so"
 MANPATH="$work/prefix/share/man" man -w quadtone >/dev/null 2>&1 || fail "man does not find quadtone"
+
+# make install takes PREFIX and DESTDIR (the build itself is left as it is).
+make -s -C "$src" -o build install BUILD="$build" PREFIX=/opt/tiletools DESTDIR="$work/stage" \
+  >/dev/null || fail "make install PREFIX DESTDIR failed"
+for file in bin/karvel bin/quadtone bin/mozaiq share/man/man1/karvel.1 lib/tiletools/pc_window.so; do
+  [ -e "$work/stage/opt/tiletools/$file" ] || fail "make install: no $file under DESTDIR/PREFIX"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "manual pages and --help/--version: all good"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every "Preparing pictures" command of the README on small PNGs made
-# here (few colours, many colours, greyscale) and feeds each result to its
-# program, then does the same with the command of each picture hint.
+# here (few colours, many colours, greyscale): the programs on the PNG
+# itself, and the GIF87a and PCX recipes with each result fed to its
+# program; then does the same with the command of each picture hint.
 # Usage: preparing_pictures.sh SOURCE_DIR BIN_DIR
 set -uo pipefail
 src=$1
@@ -20,20 +21,29 @@ fail() {
   failures=$((failures + 1))
 }
 
-# 40x24 pixels: three colours; a smooth colour field of hundreds; 24 greys.
+# 40x24 pixels: three colours; a smooth colour field of hundreds; 40 greys;
+# three greys.
 convert -size 40x24 xc:white -fill red -draw 'rectangle 0,0 9,9' \
   -fill blue -draw 'rectangle 10,0 19,9' -depth 8 few.png
 convert -size 40x24 gradient:red-blue \( -size 40x24 gradient:black-yellow -rotate 90 \
   -resize 40x24! \) -compose plus -composite -depth 8 many.png
 convert -size 24x40 gradient:black-white -rotate 90 -depth 8 grey.png
+convert -size 40x24 xc:white -fill gray40 -draw 'rectangle 0,0 9,9' -fill black \
+  -draw 'rectangle 10,0 19,9' -depth 8 greys.png
 [ "$(convert few.png -format %k info:)" = 3 ] || fail "few.png is not of three colours"
 [ "$(convert many.png -format %k info:)" -gt 256 ] || fail "many.png has 256 colours or fewer"
 
-# Runs README block $1 on art.png made from $2 in a folder of its own.
+# Runs README block $1 on art.png made from $2 in a folder of its own, the
+# block first edited by the sed command $3 when given.
 prepare() {
+  local block
+  block=$(readme_block "$src/README.md" "$1")
+  if [ -n "${3:-}" ]; then
+    [ "$(sed "$3" <<<"$block")" != "$block" ] || { fail "$1: '$3' changes nothing"; return 1; }
+    block=$(sed "$3" <<<"$block")
+  fi
   rm -rf run && mkdir run && cp "$2" run/art.png
-  (cd run && bash -e -c "$(readme_block "$src/README.md" "$1")" >log 2>&1) ||
-    { fail "$1 on $2: $(cat run/log)"; return 1; }
+  (cd run && bash -e -c "$block" >log 2>&1) || { fail "$1 on $2: $(cat run/log)"; return 1; }
 }
 
 # KARVEL takes art.gif; its palette file shows the size of the colour table.
@@ -44,13 +54,19 @@ karvel_takes() {
   (cd run && echo "$answers" | "$bin/karvel" >out 2>err) ||
     { fail "$block on $picture: karvel: $(cat run/err)"; return; }
   [ "$(head -c 6 run/art.gif)" = GIF87a ] || fail "$block on $picture: not GIF87a"
+  # The screen descriptor's flags: a global table of 2^(n+1) entries.
+  local flags
+  flags=$(od -An -tu1 -j10 -N1 run/art.gif | tr -d ' ')
+  [ $((flags & 0x80)) != 0 ] && [ $((1 << ((flags & 7) + 1))) = "$colours" ] ||
+    fail "$block on $picture: a colour table of $((1 << ((flags & 7) + 1))) entries"
   [ "$(stat -c %s run/art.COL)" = $((2 * colours)) ] ||
     fail "$block on $picture: a palette of $(stat -c %s run/art.COL) bytes"
   if [ "$picture" = few.png ]; then
     # Padded, not changed: the SNES shows the drawing as it is (its colours
     # are exact at 5 bits).
-    "$bin/karvel-preview" run/art.MAP run/art.SET run/art.COL run/snes.ppm &&
-      [ "$(compare -metric AE few.png \( run/snes.ppm -crop 40x24+0+0 \) null: 2>&1)" = 0 ] ||
+    "$bin/karvel-preview" run/art.MAP run/art.SET run/art.COL run/snes.png &&
+      [ "$(identify -format %m run/snes.png)" = PNG ] &&
+      [ "$(compare -metric AE few.png \( run/snes.png -crop 40x24+0+0 \) null: 2>&1)" = 0 ] ||
       fail "$block on $picture: the colours did not survive"
   fi
 }
@@ -67,12 +83,40 @@ quadtone_takes() {
     fail "$block on $picture: no tile file of 360 tiles"
 }
 
-for picture in few.png many.png grey.png; do
-  prepare gif16-imagemagick "$picture" && karvel_takes gif16-imagemagick "$picture" 16
-  prepare gif256-imagemagick "$picture" && karvel_takes gif256-imagemagick "$picture" 256
-  prepare gif16-netpbm "$picture" && karvel_takes gif16-netpbm "$picture" 16
+for picture in few.png many.png grey.png greys.png; do
+  prepare gif87a-imagemagick "$picture" && karvel_takes gif87a-imagemagick "$picture" 16
+  prepare gif87a-imagemagick "$picture" 's/^n=16$/n=256/' &&
+    karvel_takes "gif87a-imagemagick (n=256)" "$picture" 256
   prepare pcx-imagemagick "$picture" && quadtone_takes pcx-imagemagick "$picture"
-  prepare pcx-netpbm "$picture" && quadtone_takes pcx-netpbm "$picture"
+done
+
+# The PNG itself: each command of the block on the pictures it is for, the
+# programs found on the PATH as the README names them.
+png_commands=$(readme_block "$src/README.md" give-png | sed 's/ *#.*//')
+karvel16=$(grep '^karvel .* 1 \. \.$' <<<"$png_commands")
+karvel256=$(grep '^karvel .* \. \. \.$' <<<"$png_commands")
+quadtone_png=$(grep '^quadtone ' <<<"$png_commands")
+[ -n "$karvel16" ] && [ -n "$karvel256" ] && [ -n "$quadtone_png" ] ||
+  fail "give-png: not the three commands: $png_commands"
+png_run() { # picture, command, then the size of its palette file
+  rm -rf run && mkdir run && cp "$1" run/art.png
+  printf '%s\n' 'key Enter' 'key Space' 'key n' 'key Enter' >run/keys
+  (cd run && PATH="$bin:$PATH" QUADTONE_INPUT=keys bash -e -c "$2" </dev/null >out 2>err)
+}
+for case in few.png:"$karvel16":32 greys.png:"$karvel16":32 grey.png:"$karvel256":512; do
+  IFS=: read -r picture command bytes <<<"$case"
+  png_run "$picture" "$command" || { fail "$command on $picture: $(cat run/out run/err)"; continue; }
+  [ -s run/err ] && fail "$command on $picture: $(cat run/err)"
+  [ "$(stat -c %s run/art.COL)" = "$bytes" ] ||
+    fail "$command on $picture: a palette of $(stat -c %s run/art.COL) bytes"
+done
+png_run few.png "$karvel16" && "$bin/karvel-preview" run/art.MAP run/art.SET run/art.COL run/snes.png &&
+  [ "$(compare -metric AE few.png \( run/snes.png -crop 40x24+0+0 \) null: 2>&1)" = 0 ] ||
+  fail "$karvel16 on few.png: the colours did not survive"
+png_run many.png "$karvel16" && fail "$karvel16 took a picture of more than 256 colours"
+for picture in few.png grey.png greys.png; do
+  png_run "$picture" "$quadtone_png" && [ -s run/tiles.s ] && [ -s run/map.s ] ||
+    fail "$quadtone_png on $picture: $(cat run/out run/err)"
 done
 
 # The hints' commands make pictures the programs take.
