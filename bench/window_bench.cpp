@@ -243,13 +243,17 @@ TaskCounts CountsOf(pid_t pid) {
 struct Subject {
   const char* label;
   std::vector<std::string> command;
-  RootPoint drawn_at;  // a pixel the first drawing makes non-black
+  RootPoint drawn_at;  // a pixel the program's screen makes non-black
   bool on_terminal = false;
+  // A pixel of the first frame, where that comes before `drawn_at`.
+  std::optional<RootPoint> first_frame_at = std::nullopt;
 };
 
-// A folder, removed at the end, with the picture QUADTONE shows: black, and
-// the other 255 colours all bright and distinct, so the outline changes
-// every frame.
+// A folder, removed at the end, with the picture QUADTONE shows: black but
+// for its last rows, below the region, in colour 1; the other 255 colours
+// all bright and distinct, so the outline changes every frame.
+constexpr int kPictureRowsBlack = 192;
+
 class PictureFolder {
  public:
   PictureFolder()
@@ -280,10 +284,11 @@ class PictureFolder {
     pcx[67] = 320 >> 8;
     pcx[68] = 1;
     for (int y = 0; y < 200; ++y) {
+      const std::uint8_t colour = y < kPictureRowsBlack ? 0 : 1;
       for (int run = 0; run < 5; ++run) {
-        pcx.insert(pcx.end(), {0xFF, 0});
+        pcx.insert(pcx.end(), {0xFF, colour});
       }
-      pcx.insert(pcx.end(), {0xC5, 0});
+      pcx.insert(pcx.end(), {0xC5, colour});
     }
     pcx.push_back(12);
     pcx.insert(pcx.end(), {0, 0, 0});
@@ -315,10 +320,12 @@ const Subject kBare{"bare SDL2 window", {BARE_WINDOW}, kMiddle};
 const Subject kBareOutline{"bare SDL2 window, flashing outline", {BARE_WINDOW, "outline"}, kMiddle};
 const Subject kMozaiq{"MOZAIQ main screen", {MOZAIQ_BINARY}, kMiddle};
 const Subject kMozaiqTitle{"MOZAIQ title screen, terminal", {MOZAIQ_BINARY}, kMiddle, true};
-// The outline's right edge.
+// The outline's right edge; the picture shows a frame before the outline.
 const Subject kQuadtone{"QUADTONE region screen",
                         {QUADTONE_BINARY, "n", "b", "pic.pcx", "tiles.bin", "map.bin"},
-                        OnRoot(159, 70)};
+                        OnRoot(159, 70),
+                        false,
+                        OnRoot(300, kPictureRowsBlack + 4)};
 const auto kDrawn = [](unsigned long pixel) { return pixel != 0; };
 
 bool Usable(benchmark::State& state, const Probe& probe) {
@@ -333,10 +340,26 @@ bool Usable(benchmark::State& state, const Probe& probe) {
   return true;
 }
 
-// Milliseconds from the start of `subject` to its first drawing.
-std::optional<double> FirstDrawing(const Subject& subject, const Probe& probe) {
+struct Drawing {
+  double first_frame_ms = 0;  // the first drawing
+  double screen_ms = 0;       // `drawn_at`
+};
+
+// Milliseconds from the start of `subject` to its first drawing and to its
+// screen's pixel.
+std::optional<Drawing> FirstDrawing(const Subject& subject, const Probe& probe) {
   const Run run(subject.command, Server().Name(), Folder());
-  return MillisecondsUntil(probe, subject.drawn_at, kDrawn, run.Started(), std::chrono::seconds(5));
+  constexpr std::chrono::seconds kLimit(5);
+  std::optional<double> first;
+  if (subject.first_frame_at) {
+    first = MillisecondsUntil(probe, *subject.first_frame_at, kDrawn, run.Started(), kLimit);
+  }
+  const std::optional<double> screen =
+      MillisecondsUntil(probe, subject.drawn_at, kDrawn, run.Started(), kLimit);
+  if (!screen || (subject.first_frame_at && !first)) {
+    return std::nullopt;
+  }
+  return Drawing{first.value_or(*screen), *screen};
 }
 
 // Arg 0 MOZAIQ, 1 QUADTONE, each run in turn with the bare window.
@@ -347,23 +370,28 @@ void BM_FirstDrawing(benchmark::State& state) {
   }
   const Subject& subject = state.range(0) == 0 ? kMozaiq : kQuadtone;
   constexpr int kRuns = 15;
-  std::vector<double> bare, program;
+  std::vector<double> bare, program, screen;
   for (auto _ : state) {
     for (int i = 0; i < kRuns; ++i) {
-      const std::optional<double> yardstick = FirstDrawing(kBare, probe);
-      const std::optional<double> drawn = FirstDrawing(subject, probe);
+      const std::optional<Drawing> yardstick = FirstDrawing(kBare, probe);
+      const std::optional<Drawing> drawn = FirstDrawing(subject, probe);
       if (!yardstick || !drawn) {
         state.SkipWithError("a window drew nothing within 5 s");
         return;
       }
-      bare.push_back(*yardstick);
-      program.push_back(*drawn);
+      bare.push_back(yardstick->first_frame_ms);
+      program.push_back(drawn->first_frame_ms);
+      screen.push_back(drawn->screen_ms);
     }
     state.SetIterationTime(Median(program) / 1000);
   }
   state.counters["median_ms"] = Median(program);
   state.counters["bare_median_ms"] = Median(bare);
   state.counters["times_bare"] = Median(program) / Median(bare);
+  if (subject.first_frame_at) {
+    // QUADTONE draws its first outline after the first retrace.
+    state.counters["outline_median_ms"] = Median(screen);
+  }
   state.SetLabel(subject.label);
 }
 BENCHMARK(BM_FirstDrawing)

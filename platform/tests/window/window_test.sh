@@ -11,10 +11,12 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+shallow_pid=
 probe_pid=
 cleanup() {
   [ -n "$probe_pid" ] && kill "$probe_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$shallow_pid" ] && kill "$shallow_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -177,6 +179,36 @@ if [ -f probe-001.png ]; then
   [ "$(pixels $(((100 * 320 + 200) * 3)))" = "0 0 0" ] || fail "screenshot pixel (200, 100) is not black"
 else
   fail "F12 saved no probe-001.png"
+fi
+
+# On a 16-bit display the frames go through SDL's window surface: the marks
+# show there too, as near as 16 bits come to them.
+exec 4< <(Xvfb -displayfd 1 -screen 0 1280x1024x16 -nolisten tcp -noreset 2>"$work/xvfb16.log")
+shallow_pid=$!
+if read -r -t 20 shallow <&4; then
+  export DISPLAY=":$shallow"
+  : >log
+  matched=0
+  "$probe" window >log 2>err &
+  probe_pid=$!
+  window=$(timeout 20 xdotool search --sync --name "window probe" | head -n 1)
+  if [ -n "$window" ]; then
+    red=
+    for _ in $(seq 40); do
+      read -r red green blue < <(window_pixel 16 16)
+      [ "$red" -ge 160 ] && [ "$green" -lt 24 ] && [ "$blue" -lt 24 ] && break
+      red=
+      sleep 0.05
+    done
+    [ -n "$red" ] || fail "the 16-bit window shows \"$(window_pixel 16 16)\" at (16, 16), not red"
+    xdotool windowfocus --sync "$window" key q
+  else
+    fail "the probe window did not appear on the 16-bit display"
+  fi
+  wait "$probe_pid"
+  probe_pid=
+else
+  fail "the 16-bit Xvfb did not start"
 fi
 
 [ "$failures" -eq 0 ] && echo "window test passed"

@@ -1,5 +1,6 @@
 #include "window/module/sdl_window.h"
 
+#include <algorithm>
 #include <string_view>
 #include <type_traits>
 
@@ -10,6 +11,9 @@ namespace pc::detail {
 namespace {
 
 constexpr int kDefaultScale = 3;
+// The most pixels sent to the X server in one block: a whole screen, or a
+// big window's, goes as bands of rows.
+constexpr int kMostBlockPixels = 1 << 16;
 
 // SDL falls back to drivers that show nothing when there is no display; they
 // count only when asked for by name.
@@ -160,9 +164,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   }
   g_video_kept = false;
   window->video_.emplace();
-  // The native framebuffer: sending changed cells costs next to nothing,
-  // where a GL texture would redraw the whole window in software on many
-  // machines.
+  // Where frames cannot go to the X server straight, the native
+  // framebuffer: sending changed cells costs next to nothing, where a GL
+  // texture would redraw the whole window in software on many machines.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window->window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, Screen::kWidth * kDefaultScale,
@@ -177,6 +181,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, std::string
   }
   SDL_StartTextInput();
   window->x11_ = X11Wait::For(window->window_.get());
+  window->x11_frame_ = X11Frame::For(window->window_.get());
   return window;
 }
 
@@ -213,30 +218,77 @@ void SdlWindow::SetTitle(const std::string& title) {
 }
 
 void SdlWindow::Present(const Screen& screen, const DrawnArea& drawn, bool whole) {
-  SDL_Surface* target = SDL_GetWindowSurface(window_.get());
-  if (target == nullptr) {
-    return;
-  }
-  whole = whole || !shown_any_;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  // A window of a new size holds nothing yet.
+  whole = whole || width != shown_width_ || height != shown_height_;
   const std::vector<PixelRect> rects =
       whole ? std::vector<PixelRect>{{0, 0, Screen::kWidth, Screen::kHeight}}
             : DrawnRectangles(drawn);
   if (rects.empty()) {
     return;
   }
+  const Viewport viewport = FitViewport(width, height);
+  if (whole) {
+    frame_palette_ = PaletteFor(screen, frame_->format);
+  }
+  const bool shown = x11_frame_ && viewport.width % Screen::kWidth == 0
+                         ? PresentToX(screen, rects, whole, viewport, width, height)
+                         : PresentToSurface(screen, rects, whole);
+  if (shown) {
+    shown_width_ = width;
+    shown_height_ = height;
+  }
+}
+
+bool SdlWindow::PresentToX(const Screen& screen, const std::vector<PixelRect>& rects, bool whole,
+                           const Viewport& viewport, int width, int height) {
+  if (whole) {
+    x11_frame_->ClearAround(viewport, width, height);
+  }
+  const int scale = viewport.width / Screen::kWidth;
+  for (const PixelRect& rect : rects) {
+    const int band = std::max(1, kMostBlockPixels / (rect.width * scale * scale));
+    for (int top = rect.y; top < rect.y + rect.height; top += band) {
+      PutBlock(screen, {rect.x, top, rect.width, std::min(band, rect.y + rect.height - top)}, scale,
+               viewport);
+    }
+  }
+  x11_frame_->Flush();
+  return true;
+}
+
+void SdlWindow::PutBlock(const Screen& screen, const PixelRect& rect, int scale,
+                         const Viewport& viewport) {
+  const int block_width = rect.width * scale;
+  const int block_height = rect.height * scale;
+  block_.resize(static_cast<std::size_t>(block_width) * static_cast<std::size_t>(block_height));
+  ScaleInto(screen, frame_palette_, rect, scale,
+            {reinterpret_cast<std::uint8_t*>(block_.data()), block_width * 4}, -rect.x * scale,
+            -rect.y * scale);
+  x11_frame_->Put(block_.data(), viewport.x + rect.x * scale, viewport.y + rect.y * scale,
+                  block_width, block_height);
+}
+
+bool SdlWindow::PresentToSurface(const Screen& screen, const std::vector<PixelRect>& rects,
+                                 bool whole) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_.get());
+  if (target == nullptr) {
+    return false;
+  }
   const Viewport viewport = FitViewport(target->w, target->h);
   if (whole) {
     target_palette_ = PaletteFor(screen, target->format);
-    frame_palette_ = PaletteFor(screen, frame_->format);
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   }
-  shown_any_ = true;
   std::vector<SDL_Rect> updates = Draw(screen, rects, target, viewport);
   if (whole || updates.empty()) {
     SDL_UpdateWindowSurface(window_.get());
   } else {
     SDL_UpdateWindowSurfaceRects(window_.get(), updates.data(), static_cast<int>(updates.size()));
   }
+  return true;
 }
 
 std::vector<SDL_Rect> SdlWindow::Draw(const Screen& screen, const std::vector<PixelRect>& rects,

@@ -1,7 +1,8 @@
 // The SDL2 window that shows the 320x200 screen: opened on graphics mode,
-// closed on text mode, integer-scaled with the aspect kept. Frames go to the
-// window surface, and only the 8x8 cells that drawing touched are converted,
-// scaled and sent. Built into the window module only.
+// closed on text mode, integer-scaled with the aspect kept. Only the pixels
+// that drawing touched are converted, scaled and sent: to the X server
+// straight where the window is on one at a whole scale, else through the
+// window surface. Built into the window module only.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "screen/drawn_rectangles.h"
 #include "screen/scaler.h"
 #include "screen/viewport.h"
+#include "window/module/x11_frame.h"
 #include "window/module/x11_wait.h"
 #include "window/window.h"
 
@@ -57,6 +59,12 @@ class SdlWindow final : public Window {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
   };
 
+  // Shows `rects` of the screen; false when there was nowhere to show them.
+  bool PresentToX(const Screen& screen, const std::vector<PixelRect>& rects, bool whole,
+                  const Viewport& viewport, int width, int height);
+  bool PresentToSurface(const Screen& screen, const std::vector<PixelRect>& rects, bool whole);
+  // Scales `rect` of the screen into block_ and puts it in its place.
+  void PutBlock(const Screen& screen, const PixelRect& rect, int scale, const Viewport& viewport);
   // Draws `rects` of the screen into the window surface, or into frame_ and
   // from there scaled into it where the surface or the scale needs that;
   // the window rectangles to send.
@@ -68,9 +76,12 @@ class SdlWindow final : public Window {
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> frame_;  // 320x200, palette applied
   FramePalette target_palette_{};                       // as pixels of the window surface
-  FramePalette frame_palette_{};                        // as pixels of frame_
+  FramePalette frame_palette_{};                        // as pixels of frame_ and of X blocks
   std::optional<X11Wait> x11_;
-  bool shown_any_ = false;
+  std::unique_ptr<X11Frame> x11_frame_;
+  std::vector<std::uint32_t> block_;  // the pixels of one block for the X server
+  int shown_width_ = 0;               // the window's size at the last presentation
+  int shown_height_ = 0;
 };
 
 }  // namespace pc::detail
