@@ -31,7 +31,7 @@ test: build
 bench: PARTS = -DTILETOOLS_TESTS=ON -DTILETOOLS_BENCHMARKS=ON
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
-	@for b in $(BUILD)/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] && { echo "== $$(basename $$b)"; "$$b" || exit 1; }; done; true
+	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && { echo "== $$(basename $$b)"; "$$b" || exit 1; }; done; true
 
 demo: build
 	@scripts/demo $(BUILD)
