@@ -287,9 +287,10 @@ void PutBack(Save& save) {
   switch (save.how) {
     case Replacement::kNameNew: {
       struct stat entry {};
+      struct stat made {};
       put_back =
           ::fstatat(save.folder.Get(), save.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-          FileIdentity{entry.st_dev, entry.st_ino} == save.copy->Identity() &&
+          ::fstat(save.copy->Fd(), &made) == 0 && SameInode(entry, made) &&
           ::unlinkat(save.folder.Get(), save.name.c_str(), 0) == 0;
       break;
     }

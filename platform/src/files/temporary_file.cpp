@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -134,20 +133,14 @@ TemporaryFile::TemporaryFile(UniqueFd folder, UniqueFd fd, std::string_view stem
       fd_(std::move(fd)),
       stem_(stem),
       hidden_(std::move(hidden)),
-      slot_(slot) {
-  struct stat info {};
-  if (::fstat(fd_.Get(), &info) == 0) {
-    identity_ = {info.st_dev, info.st_ino};
-  }
-}
+      slot_(slot) {}
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
     : folder_(std::move(other.folder_)),
       fd_(std::move(other.fd_)),
       stem_(std::move(other.stem_)),
       hidden_(std::exchange(other.hidden_, {})),
-      slot_(std::exchange(other.slot_, -1)),
-      identity_(other.identity_) {}
+      slot_(std::exchange(other.slot_, -1)) {}
 
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
   if (this != &other) {
@@ -157,7 +150,6 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
     stem_ = std::move(other.stem_);
     hidden_ = std::exchange(other.hidden_, {});
     slot_ = std::exchange(other.slot_, -1);
-    identity_ = other.identity_;
   }
   return *this;
 }

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "files/unique_fd.h"
-#include "pc/dos_file.h"
 
 namespace pc::dos::detail {
 
@@ -32,7 +31,6 @@ class TemporaryFile {
   ~TemporaryFile();  // closed; removed unless it took a name
 
   int Fd() const { return fd_.Get(); }
-  const FileIdentity& Identity() const { return identity_; }
 
   // The finished file takes `name` in its folder, replacing any entry of
   // that name. False, with errno set, when it cannot.
@@ -54,7 +52,6 @@ class TemporaryFile {
   std::string stem_;
   std::string hidden_;  // its name while it has one of its own
   int slot_ = -1;       // where the stop-signal handler finds that name
-  FileIdentity identity_;
 };
 
 }  // namespace pc::dos::detail
