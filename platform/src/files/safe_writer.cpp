@@ -292,6 +292,7 @@ void PutBack(Save& save) {
           ::fstatat(save.folder.Get(), save.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
           ::fstat(save.copy->Fd(), &made) == 0 && SameInode(entry, made) &&
           ::unlinkat(save.folder.Get(), save.name.c_str(), 0) == 0;
+      detail::NoteRemoval();
       break;
     }
     case Replacement::kRenameOver:
