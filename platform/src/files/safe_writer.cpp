@@ -183,17 +183,15 @@ bool Prepare(Save& save, bool keep_old) {
     return false;
   }
   save.facts = GatherFacts(save);
-  save.how = ChooseReplacement(save.facts);
-  if (save.how != Replacement::kInPlace) {
+  if (ChooseReplacement(save.facts) != Replacement::kInPlace) {
     save.copy = MakeCopy(save, save.content, save.durability);
     if (!save.Ok()) {
       return false;
     }
     save.facts.copy_faithful = save.copy.has_value();
-    save.how = ChooseReplacement(save.facts);
   }
+  save.how = ChooseReplacement(save.facts);
   if (save.how == Replacement::kInPlace) {
-    save.copy.reset();
     return PrepareInPlace(save);
   }
   if (keep_old && save.how == Replacement::kRenameOver) {
