@@ -12,13 +12,7 @@
 
 namespace pc::dos::detail {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-constexpr int kNameTries = 100;
-
-}  // namespace
 
 bool WriteAllAt(int fd, const std::uint8_t* bytes, std::size_t count, off_t offset) {
   while (count > 0) {
@@ -75,29 +69,22 @@ std::optional<Backup> Backup::Make(int source, std::string_view stem, std::uint6
   if (!file || !CopyContent(source, file->Fd(), size) || ::fsync(file->Fd()) != 0) {
     return std::nullopt;
   }
-  return Backup(std::move(folder), path->string(), std::move(*file), stem, size);
+  return Backup(std::move(folder), path->string(), std::move(*file), size);
 }
 
-Backup::Backup(UniqueFd folder, std::string folder_path, TemporaryFile file, std::string_view stem,
-               std::uint64_t size)
+Backup::Backup(UniqueFd folder, std::string folder_path, TemporaryFile file, std::uint64_t size)
     : folder_(std::move(folder)),
       folder_path_(std::move(folder_path)),
       file_(std::move(file)),
-      stem_(stem),
       size_(size) {}
 
 bool Backup::Keep() {
-  for (int tries = 0; tries < kNameTries; ++tries) {
-    const std::string name = UniqueName("", stem_);
-    if (file_.LinkAs(name)) {
-      name_ = name;
-      return ::fsync(folder_.Get()) == 0;
-    }
-    if (errno != EEXIST) {
-      return false;
-    }
+  std::optional<std::string> name = file_.LinkUnderUniqueName("");
+  if (!name) {
+    return false;
   }
-  return false;
+  name_ = std::move(*name);
+  return ::fsync(folder_.Get()) == 0;
 }
 
 bool Backup::CopyBackTo(int target) const {

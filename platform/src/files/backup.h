@@ -39,13 +39,11 @@ class Backup {
   std::string Path() const { return folder_path_ + "/" + name_; }
 
  private:
-  Backup(UniqueFd folder, std::string folder_path, TemporaryFile file, std::string_view stem,
-         std::uint64_t size);
+  Backup(UniqueFd folder, std::string folder_path, TemporaryFile file, std::uint64_t size);
 
   UniqueFd folder_;
   std::string folder_path_;
   TemporaryFile file_;
-  std::string stem_;
   std::string name_;  // once kept
   std::uint64_t size_;
 };

@@ -255,6 +255,10 @@ void detail::NoteChange(int folder, const struct stat& before,
   }
 }
 
+void detail::NoteRemoval() {
+  g_remembered.valid = false;
+}
+
 bool detail::NamesFolder(std::string_view name) {
   const std::optional<fs::path> entry = ResolveFolders(WithSlashes(name), true);
   return entry && IsFolder(*entry);

@@ -17,6 +17,9 @@ bool HasNul(std::string_view name);
 // it had (a file renamed over another): what is remembered of the folder
 // stays true.
 void NoteChange(int folder, const struct stat& before, std::optional<std::string_view> new_name);
+// After the file layer removed an entry: the names remembered of a folder
+// are read again, as its times may not tell the change.
+void NoteRemoval();
 
 // Whether the name, found ignoring case, is a folder.
 bool NamesFolder(std::string_view name);

@@ -183,17 +183,15 @@ bool Prepare(Save& save, bool keep_old) {
     return false;
   }
   save.facts = GatherFacts(save);
-  save.how = ChooseReplacement(save.facts);
-  if (save.how != Replacement::kInPlace) {
+  if (ChooseReplacement(save.facts) != Replacement::kInPlace) {
     save.copy = MakeCopy(save, save.content, save.durability);
     if (!save.Ok()) {
       return false;
     }
     save.facts.copy_faithful = save.copy.has_value();
-    save.how = ChooseReplacement(save.facts);
   }
+  save.how = ChooseReplacement(save.facts);
   if (save.how == Replacement::kInPlace) {
-    save.copy.reset();
     return PrepareInPlace(save);
   }
   if (keep_old && save.how == Replacement::kRenameOver) {
@@ -287,10 +285,12 @@ void PutBack(Save& save) {
   switch (save.how) {
     case Replacement::kNameNew: {
       struct stat entry {};
+      struct stat made {};
       put_back =
           ::fstatat(save.folder.Get(), save.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-          FileIdentity{entry.st_dev, entry.st_ino} == save.copy->Identity() &&
+          ::fstat(save.copy->Fd(), &made) == 0 && SameInode(entry, made) &&
           ::unlinkat(save.folder.Get(), save.name.c_str(), 0) == 0;
+      detail::NoteRemoval();
       break;
     }
     case Replacement::kRenameOver:

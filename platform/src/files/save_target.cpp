@@ -59,12 +59,10 @@ bool MayWriteIn(int folder) {
   return ::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// The folder and name of the file itself: the name's own entry, or where
-// the kernel found the file through a link.
-void LocateFile(Save& save) {
-  struct stat entry {};
-  if (::fstatat(save.folder.Get(), save.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-      SameInode(entry, save.info)) {
+// The folder and name of the file itself: the name's own entry, when that is
+// the file opened, or where the kernel found the file through a link.
+void LocateFile(Save& save, const struct stat* entry) {
+  if (entry && SameInode(*entry, save.info)) {
     save.file_folder = Duplicate(save.folder.Get());
     save.file_name = save.name;
     return;
@@ -77,16 +75,21 @@ void LocateFile(Save& save) {
   }
   const fs::path path(std::string(where.data(), static_cast<std::size_t>(length)));
   UniqueFd parent(::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  struct stat found {};
   if (parent &&
-      ::fstatat(parent.Get(), path.filename().c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-      SameInode(entry, save.info)) {
+      ::fstatat(parent.Get(), path.filename().c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0 &&
+      SameInode(found, save.info)) {
     save.file_folder = std::move(parent);
     save.file_name = path.filename().string();
   }
 }
 
-void OpenExisting(Save& save, int flags) {
-  save.file = UniqueFd(::openat(save.folder.Get(), save.name.c_str(), flags, 0666));
+// O_CREAT for an existing file too: the kernel's rules for files of others
+// in sticky folders hold only for an open that may create. `entry` is the
+// name's own entry, or nothing when it is a link.
+void OpenExisting(Save& save, const struct stat* entry) {
+  constexpr int kOpenForWriting = O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  save.file = UniqueFd(::openat(save.folder.Get(), save.name.c_str(), kOpenForWriting, 0666));
   if (!save.file) {
     save.Fail(errno);
     return;
@@ -95,26 +98,7 @@ void OpenExisting(Save& save, int flags) {
     save.Fail(kNotRegular);
     return;
   }
-  LocateFile(save);
-}
-
-// O_CREAT for an existing file too: the kernel's rules for files of others
-// in sticky folders hold only for an open that may create.
-constexpr int kOpenForWriting = O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-
-void OpenNew(Save& save) {
-  struct stat link {};
-  if (::fstatat(save.folder.Get(), save.name.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISLNK(link.st_mode)) {
-    // A plain write through a link to a missing file makes the file it
-    // names; so does this, leaving it empty until the save.
-    OpenExisting(save, kOpenForWriting);
-    save.made_through_link = save.Ok();
-    return;
-  }
-  if (!MayWriteIn(save.folder.Get())) {
-    save.Fail(errno);
-  }
+  LocateFile(save, entry);
 }
 
 }  // namespace
@@ -136,13 +120,24 @@ void OpenTarget(Save& save, std::string_view typed) {
     return;
   }
   save.name = path.filename().string();
-  struct stat info {};
-  if (::fstatat(save.folder.Get(), save.name.c_str(), &info, 0) != 0) {
-    if (errno == ENOENT) {
-      OpenNew(save);
-    } else {
+  struct stat entry {};
+  if (::fstatat(save.folder.Get(), save.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT || !MayWriteIn(save.folder.Get())) {
       save.Fail(errno);
     }
+    return;
+  }
+  const bool link = S_ISLNK(entry.st_mode);
+  struct stat info = entry;
+  if (link && ::fstatat(save.folder.Get(), save.name.c_str(), &info, 0) != 0) {
+    if (errno != ENOENT) {
+      save.Fail(errno);
+      return;
+    }
+    // A plain write through a link to a missing file makes the file it
+    // names; so does this, leaving it empty until the save.
+    OpenExisting(save, nullptr);
+    save.made_through_link = save.Ok();
     return;
   }
   if (S_ISDIR(info.st_mode)) {
@@ -150,7 +145,7 @@ void OpenTarget(Save& save, std::string_view typed) {
   } else if (!S_ISREG(info.st_mode)) {
     save.Fail(kNotRegular);
   } else {
-    OpenExisting(save, kOpenForWriting);
+    OpenExisting(save, link ? nullptr : &entry);
   }
 }
 

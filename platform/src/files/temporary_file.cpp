@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -75,8 +74,8 @@ bool NoUnnamedFiles(int error_number) {
   return error_number == EOPNOTSUPP || error_number == EISDIR || error_number == EINVAL;
 }
 
-}  // namespace
-
+// A name no entry is likely to have yet: `prefix`, `stem` cut short where the
+// whole would be longer than a name may be, '.' and six random letters.
 std::string UniqueName(std::string_view prefix, std::string_view stem) {
   static std::minstd_rand random(static_cast<unsigned>(::getpid()) ^
                                  static_cast<unsigned>(std::time(nullptr)));
@@ -92,6 +91,8 @@ std::string UniqueName(std::string_view prefix, std::string_view stem) {
   }
   return name;
 }
+
+}  // namespace
 
 std::optional<TemporaryFile> TemporaryFile::Make(int folder, std::string_view stem, mode_t mode) {
   UniqueFd own_folder(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
@@ -134,20 +135,14 @@ TemporaryFile::TemporaryFile(UniqueFd folder, UniqueFd fd, std::string_view stem
       fd_(std::move(fd)),
       stem_(stem),
       hidden_(std::move(hidden)),
-      slot_(slot) {
-  struct stat info {};
-  if (::fstat(fd_.Get(), &info) == 0) {
-    identity_ = {info.st_dev, info.st_ino};
-  }
-}
+      slot_(slot) {}
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
     : folder_(std::move(other.folder_)),
       fd_(std::move(other.fd_)),
       stem_(std::move(other.stem_)),
       hidden_(std::exchange(other.hidden_, {})),
-      slot_(std::exchange(other.slot_, -1)),
-      identity_(other.identity_) {}
+      slot_(std::exchange(other.slot_, -1)) {}
 
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
   if (this != &other) {
@@ -157,7 +152,6 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
     stem_ = std::move(other.stem_);
     hidden_ = std::exchange(other.hidden_, {});
     slot_ = std::exchange(other.slot_, -1);
-    identity_ = other.identity_;
   }
   return *this;
 }
@@ -195,6 +189,19 @@ bool TemporaryFile::LinkAs(const std::string& name) {
   return true;
 }
 
+std::optional<std::string> TemporaryFile::LinkUnderUniqueName(std::string_view prefix) {
+  for (int tries = 0; tries < kNameTries; ++tries) {
+    std::string name = UniqueName(prefix, stem_);
+    if (LinkAs(name)) {
+      return name;
+    }
+    if (errno != EEXIST) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 bool TemporaryFile::TakeNewName(const std::string& name) {
   if (!hidden_.empty()) {
     return RenameOver(name);
@@ -208,21 +215,13 @@ bool TemporaryFile::TakeNewName(const std::string& name) {
 bool TemporaryFile::RenameOver(const std::string& name) {
   if (hidden_.empty()) {
     // A rename needs a name to take the file from.
-    std::string beside;
-    for (int tries = 0; beside.empty() && tries < kNameTries; ++tries) {
-      const std::string candidate = UniqueName(".", stem_);
-      if (LinkUnnamed(candidate)) {
-        beside = candidate;
-      } else if (errno != EEXIST) {
-        return false;
-      }
-    }
-    if (beside.empty()) {
+    const std::optional<std::string> beside = LinkUnderUniqueName(".");
+    if (!beside) {
       return false;
     }
-    if (Calls().renameat(folder_.Get(), beside.c_str(), folder_.Get(), name.c_str()) != 0) {
+    if (Calls().renameat(folder_.Get(), beside->c_str(), folder_.Get(), name.c_str()) != 0) {
       const int error_number = errno;
-      ::unlinkat(folder_.Get(), beside.c_str(), 0);
+      ::unlinkat(folder_.Get(), beside->c_str(), 0);
       errno = error_number;
       return false;
     }

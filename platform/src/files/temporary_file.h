@@ -10,13 +10,8 @@
 #include <string_view>
 
 #include "files/unique_fd.h"
-#include "pc/dos_file.h"
 
 namespace pc::dos::detail {
-
-// A name no entry is likely to have yet: `prefix`, `stem` cut short where the
-// whole would be longer than a name may be, '.' and six random letters.
-std::string UniqueName(std::string_view prefix, std::string_view stem);
 
 class TemporaryFile {
  public:
@@ -32,7 +27,6 @@ class TemporaryFile {
   ~TemporaryFile();  // closed; removed unless it took a name
 
   int Fd() const { return fd_.Get(); }
-  const FileIdentity& Identity() const { return identity_; }
 
   // The finished file takes `name` in its folder, replacing any entry of
   // that name. False, with errno set, when it cannot.
@@ -40,21 +34,22 @@ class TemporaryFile {
   // The same for a name no entry is expected to have: an unnamed file is
   // then linked in at once, with no name of its own at any time.
   bool TakeNewName(const std::string& name);
-  // The finished file takes `name`, which no entry may have (EEXIST then).
-  bool LinkAs(const std::string& name);
+  // The finished file takes a name no entry had, `prefix` and the stem with
+  // random letters, which it returns. Nothing, with errno set, when it cannot.
+  std::optional<std::string> LinkUnderUniqueName(std::string_view prefix);
 
  private:
   TemporaryFile(UniqueFd folder, UniqueFd fd, std::string_view stem, std::string hidden, int slot);
   bool LinkUnnamed(const std::string& name);
-  void DropName();    // removes its own name
-  void ForgetName();  // once the name is gone
+  bool LinkAs(const std::string& name);  // EEXIST when an entry has the name
+  void DropName();                       // removes its own name
+  void ForgetName();                     // once the name is gone
 
   UniqueFd folder_;
   UniqueFd fd_;
   std::string stem_;
   std::string hidden_;  // its name while it has one of its own
   int slot_ = -1;       // where the stop-signal handler finds that name
-  FileIdentity identity_;
 };
 
 }  // namespace pc::dos::detail

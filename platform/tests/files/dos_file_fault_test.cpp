@@ -148,6 +148,29 @@ TEST_F(DosFileFaultTest, APairPutsBackTheFileItReplacedWhenTheNextReplaceFails) 
   }
 }
 
+// A new file that goes again is gone for the names found ignoring case too,
+// though the folder's times may not tell it went.
+TEST_F(DosFileFaultTest, ANewFilePutBackIsNotFoundAfterwards) {
+  fs::create_directory(temp_.Path() / "work");
+  const test::CurrentFolder in_folder(temp_.Path() / "work");
+  MakeFile("map.bin", kOld);
+  MakeFile("title.bin", kOld);
+  ::usleep(100'000);  // long enough for the folder to be remembered when read
+  g_failing_rename = "map.bin";
+  detail::Calls().renameat = FailingRenameat;
+  {
+    SafeWriter tiles("TILES.BIN", Durability::kAtomic);
+    SafeWriter map("map.bin", Durability::kAtomic);
+    tiles.Write("tiles");
+    map.Write("map");
+    SafeWriter* both[] = {&tiles, &map};
+    EXPECT_FALSE(CommitTogether(both));
+  }
+  detail::Calls() = saved_;
+  EXPECT_EQ(Find("tiles.bin"), std::nullopt);
+  EXPECT_EQ(Resolve("tiles.bin"), fs::path("tiles.bin"));
+}
+
 TEST_F(DosFileFaultTest, AFileWhoseAttributesACopyWouldLoseIsWrittenInPlace) {
   struct Case {
     std::string name;
