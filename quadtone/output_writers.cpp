@@ -1,12 +1,10 @@
 #include "output_writers.h"
 
 #include <array>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "io_failure.h"
-#include "pc/dos_file.h"
 
 namespace quadtone {
 
@@ -147,25 +145,28 @@ std::string MapFileContents(const RunRecord& record) {
   });
 }
 
-void WriteOutputFiles(const RunRecord& record) {
-  // Both files are complete before either replaces its target, so when one
-  // cannot be made both old files stay. Made again from the picture in a
-  // moment, they are not flushed to disk one by one.
-  pc::dos::SafeWriter tiles(record.TileFile, pc::dos::Durability::kAtomic);
-  Check(tiles, record.TileFile);
-  tiles.Write(TileFileContents(record));
-  std::optional<pc::dos::SafeWriter> map;
-  std::vector<pc::dos::SafeWriter*> writers{&tiles};
+// Made again from the picture in a moment, the files are not flushed to
+// disk one by one.
+OutputFiles::OutputFiles(const RunRecord& record)
+    : record_(record), tiles_(record.TileFile, pc::dos::Durability::kAtomic) {
+  Check(tiles_, record.TileFile);
   if (!record.MapFileName.empty()) {
-    map.emplace(record.MapFile, pc::dos::Durability::kAtomic);
-    Check(*map, record.MapFile);
-    map->Write(MapFileContents(record));
-    writers.push_back(&*map);
+    map_.emplace(record.MapFile, pc::dos::Durability::kAtomic);
+    Check(*map_, record.MapFile);
+  }
+}
+
+void OutputFiles::Write() {
+  tiles_.Write(TileFileContents(record_));
+  std::vector<pc::dos::SafeWriter*> writers{&tiles_};
+  if (map_) {
+    map_->Write(MapFileContents(record_));
+    writers.push_back(&*map_);
   }
   if (!pc::dos::CommitTogether(writers)) {
-    Check(tiles, record.TileFile);
-    if (map) {
-      Check(*map, record.MapFile);
+    Check(tiles_, record_.TileFile);
+    if (map_) {
+      Check(*map_, record_.MapFile);
     }
   }
 }

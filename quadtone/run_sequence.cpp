@@ -92,7 +92,7 @@ void PrintReport(const RunRecord& record, PcAdapter& pc) {
 }
 
 // False when the run ended with an error message.
-bool Convert(RunRecord& record, PcAdapter& pc) {
+bool Convert(RunRecord& record, PcAdapter& pc, OutputFiles& outputs) {
   record.PictureBuffer.ReserveCleared();
   const ReadStatus status = ReadPicture(record, pc);
   record.ErrorStatus = static_cast<std::uint8_t>(status);
@@ -119,7 +119,7 @@ bool Convert(RunRecord& record, PcAdapter& pc) {
     return false;
   }
   BuildTiles(record, pc.Canvas());
-  WriteOutputFiles(record);
+  outputs.Write();
   pc.SetTextMode();
   PrintReport(record, pc);
   HintWrappedTileNumbers(record);
@@ -140,22 +140,6 @@ void RefuseOutputsOverInputs(const RunRecord& record) {
   }
   if (pc::dos::SameFile(record.MapFile, record.TileFile)) {
     throw IoFailure(record.MapFile, "is the tile file " + record.TileFile);
-  }
-}
-
-// Outputs that cannot be written (a folder, a read-only file, a missing
-// folder) end the run before the first screen, so no choice made there is
-// lost.
-void RefuseUnwritableOutputs(const RunRecord& record) {
-  const auto refuse_unwritable = [](const std::string& file) {
-    const pc::dos::SafeWriter check(file, pc::dos::Durability::kAtomic);
-    if (!check.Ok()) {
-      throw IoFailure(file, "cannot write: " + check.Error());
-    }
-  };
-  refuse_unwritable(record.TileFile);
-  if (!record.MapFileName.empty()) {
-    refuse_unwritable(record.MapFile);
   }
 }
 
@@ -225,8 +209,11 @@ int RunQuadtone(const std::vector<std::string>& parameters, PcAdapter& pc) {
   } else if (ParametersAccepted(parameters, *record)) {
     RefuseOutputsOverInputs(*record);
     WarnLabelsAssemblersRefuse(*record);
-    RefuseUnwritableOutputs(*record);
-    converted = Convert(*record, pc);
+    // Opened before the first screen: outputs that cannot be written (a
+    // folder, a read-only file, a missing folder) end the run before any
+    // choice made there is lost.
+    OutputFiles outputs(*record);
+    converted = Convert(*record, pc, outputs);
     record->PictureBuffer.Release();
   } else {
     PrintUsage(pc);

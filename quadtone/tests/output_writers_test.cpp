@@ -162,13 +162,13 @@ TEST(OutputWritersTest, WritesTheFilesUnderTheNamesAsTyped) {
   RunRecord record = Model(OutputFormat::Tasm, 2, 2, 1);
   record.TileFile = dir / "Tiles.inc";
   record.MapFile = dir / "map.inc";
-  WriteOutputFiles(record);
+  OutputFiles(record).Write();
   EXPECT_EQ(testing::ReadText(dir / "Tiles.inc"), TileFileContents(record));
   EXPECT_EQ(testing::ReadText(dir / "map.inc"), MapFileContents(record));
   record.MapFileName.clear();
   record.MapFile.clear();
   std::filesystem::remove(dir / "map.inc");
-  WriteOutputFiles(record);
+  OutputFiles(record).Write();
   EXPECT_FALSE(std::filesystem::exists(dir / "map.inc"));
 }
 
@@ -180,7 +180,7 @@ TEST(OutputWritersTest, FailedWriteNamesTheFileAndKeepsTheOldOne) {
   record.MapFile = dir / "no such folder/map.dat";
   record.MapFileName = "NO SUCH FOLDER/MAP.DAT";
   try {
-    WriteOutputFiles(record);
+    OutputFiles(record).Write();
     FAIL() << "no failure";
   } catch (const IoFailure& failure) {
     EXPECT_EQ(std::string(failure.what()).rfind(record.MapFile + ": cannot write: ", 0), 0u)
@@ -191,7 +191,7 @@ TEST(OutputWritersTest, FailedWriteNamesTheFileAndKeepsTheOldOne) {
   // A map target that is a folder stays as it is.
   std::filesystem::create_directory(dir / "map.dat");
   record.MapFile = dir / "map.dat";
-  EXPECT_THROW(WriteOutputFiles(record), IoFailure);
+  EXPECT_THROW(OutputFiles(record).Write(), IoFailure);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "map.dat"));
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
