@@ -2,16 +2,14 @@
 // themselves, and the names they hand to the assemblers.
 #pragma once
 
-#include <string>
 #include <string_view>
-
-#include "run_record.h"
 
 namespace quadtone {
 
 inline constexpr std::string_view kVersion = "2.14";
 // The first line of every message block and of every source file header.
-inline const std::string kBanner = "QUADTONE v" + std::string(kVersion);
+inline constexpr std::string_view kBanner = "QUADTONE v2.14";
+static_assert(kBanner.ends_with(kVersion));
 
 // With "--help" or "--version" as the only argument: prints `help`, or the
 // version as "`program` 2.14", on standard output and gives true.
