@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built programs at the limits of files: the preview tools refuse a huge
-# (sparse) input before they read it, and no program is killed by SIGXFSZ
-# when its standard output reaches the file-size limit.
+# (sparse) input before they read it, the converters do not wait on a FIFO,
+# and no program is killed by SIGXFSZ when its standard output reaches the
+# file-size limit.
 # Usage: file_limits.sh BIN_DIR
 set -uo pipefail
 bin=$(cd "$1" && pwd)
@@ -29,6 +30,15 @@ check_refused karvel-preview $? err.txt huge.bin
 (ulimit -v $memory_limit; "$bin/quadtone-preview" huge.bin map.bin 32 8 out.png) 2>err.txt
 check_refused quadtone-preview $? err.txt huge.bin
 
+# A picture named by a FIFO that nothing writes to ends the run at once.
+mkfifo pipe.gif
+echo "pipe.gif . 1 . ." | timeout 10 "$bin/karvel" >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 1 ] || fail "karvel on a FIFO: status $status: $(cat err.txt)"
+timeout 10 "$bin/quadtone" n b pipe.gif tiles.bin map.bin </dev/null >out.txt 2>err.txt
+status=$?
+[ "$status" -eq 1 ] || fail "quadtone on a FIFO: status $status: $(cat err.txt)"
+
 # Standard output to a file that may not grow at all.
 (ulimit -f 0; echo "nothing . . ." | "$bin/karvel" >out.txt 2>err.txt)
 status=$?
@@ -44,4 +54,4 @@ status=$?
 [ "$status" -ne 153 ] || fail "quadtone was killed by SIGXFSZ"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "huge inputs are refused and a full standard output kills nothing"
+echo "huge inputs and FIFOs are refused and a full standard output kills nothing"

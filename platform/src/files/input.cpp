@@ -1,6 +1,8 @@
 // Files read: opened by the name found whatever its case, and read no
 // further than the caller can hold.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -87,9 +89,17 @@ InputFile::InputFile(std::string_view name) {
     error_ = Reason(detail::NamesFolder(name) ? EISDIR : ENOENT);
     return;
   }
-  file_ = std::fopen(path->c_str(), "rb");
+  // Opened without waiting, then read as usual: a FIFO that nothing writes
+  // to reads as empty at once instead of holding the open for a writer.
+  const int fd = ::open(path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+    file_ = ::fdopen(fd, "rb");
+  }
   if (!file_) {
     error_ = Reason(errno);
+    if (fd >= 0) {
+      ::close(fd);
+    }
   }
 }
 

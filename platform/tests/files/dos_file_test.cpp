@@ -1,19 +1,23 @@
 // DOS names on a case-sensitive file system and safe replacement of files.
 #include "pc/dos_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dos_file_test_files.h"
@@ -160,6 +164,30 @@ TEST_F(DosFileTest, ExistenceAndSizeAreAskedWithoutOpening) {
   EXPECT_EQ(Size("EMPTY.BIN"), 0u);
   fs::permissions("empty.bin", fs::perms::owner_write);
   EXPECT_TRUE(Exists("empty.bin")) << "a file the user may not read exists";
+}
+
+// A FIFO that nothing writes to opens for reading at once and reads as
+// empty, so a picture named by one ends the run instead of waiting. Were the
+// open to wait, a writer lets it go on.
+TEST_F(DosFileTest, AFifoWithoutWriterReadsAsEmptyAtOnce) {
+  ASSERT_EQ(::mkfifo("Pipe", 0600), 0);
+  std::atomic<bool> opened = false;
+  std::thread reader([&] {
+    InputFile file("pipe");
+    opened = true;
+    EXPECT_TRUE(file.IsOpen()) << file.Error();
+    std::uint8_t byte = 0;
+    EXPECT_EQ(file.Read(std::span(&byte, 1)), 0u);
+  });
+  for (int i = 0; i < 200 && !opened; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const bool waited = !opened;
+  if (waited) {
+    ::close(::open("Pipe", O_WRONLY | O_NONBLOCK));
+  }
+  reader.join();
+  EXPECT_FALSE(waited) << "the open waited for a writer";
 }
 
 TEST_F(DosFileTest, ASaveWithoutCommitLeavesTheOldFileAndNoTemporary) {
