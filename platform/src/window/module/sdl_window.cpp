@@ -197,8 +197,13 @@ SdlWindow::~SdlWindow() = default;
 
 std::vector<WindowEvent> SdlWindow::Events(int timeout_ms) {
   std::vector<WindowEvent> events;
-  if (x11_ && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !x11_->WaitForInput(timeout_ms)) {
-    return events;
+  if (x11_) {
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !x11_->WaitForInput(timeout_ms)) {
+      return events;
+    }
+    // SDL only reads what came: waiting again for an event of its own would
+    // outlast the deadline when what came brings none (a property change).
+    timeout_ms = 0;
   }
   SDL_Event sdl;
   const int got = timeout_ms < 0    ? SDL_WaitEvent(&sdl)
