@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +25,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "pc_test/file_fixtures.h"
+#include "pc_test/whole_run.h"
+#include "pc_test/xvfb.h"
 
 namespace {
 
@@ -48,51 +51,6 @@ struct RootPoint {
 RootPoint OnRoot(int x, int y) {
   return {kWindowX + x * kScale + 1, kWindowY + y * kScale + 1};
 }
-
-// An Xvfb server with a black root for the lifetime of the process.
-class XvfbServer {
- public:
-  XvfbServer() {
-    int ends[2];
-    if (pipe(ends) != 0) {
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ends[0]);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, STDERR_FILENO);
-      const std::string fd = std::to_string(ends[1]);
-      const std::string screen =
-          std::to_string(kRootWidth) + "x" + std::to_string(kRootHeight) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-br",
-             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ends[1]);
-    char number[16] = {};
-    const ssize_t got = read(ends[0], number, sizeof number - 1);
-    close(ends[0]);
-    if (got > 1) {
-      name_ = ":" + std::string(number, static_cast<std::size_t>(got - 1));
-    }
-  }
-  XvfbServer(const XvfbServer&) = delete;
-  XvfbServer& operator=(const XvfbServer&) = delete;
-  ~XvfbServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  const std::string& Name() const { return name_; }
-  pid_t Pid() const { return pid_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 // A client of the server that reads framebuffer pixels and types keys.
 class Probe {
@@ -189,13 +147,7 @@ class Run {
       dup2(null, STDOUT_FILENO);
     }
     dup2(null, STDERR_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-      argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    pc::test::ExecCommand(command);
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
@@ -249,58 +201,48 @@ struct Subject {
   std::optional<RootPoint> first_frame_at = std::nullopt;
 };
 
-// A folder, removed at the end, with the picture QUADTONE shows: black but
-// for its last rows, below the region, in colour 1; the other 255 colours
-// all bright and distinct, so the outline changes every frame.
+// The picture QUADTONE shows: black but for its last rows, below the region,
+// in colour 1; the other 255 colours all bright and distinct, so the outline
+// changes every frame.
 constexpr int kPictureRowsBlack = 192;
 
+std::vector<std::uint8_t> PicturePcx() {
+  std::vector<std::uint8_t> pcx(128, 0);
+  pcx[0] = 10;
+  pcx[1] = 5;
+  pcx[2] = 1;
+  pcx[3] = 8;
+  pcx[8] = 319 & 0xFF;
+  pcx[9] = 319 >> 8;
+  pcx[10] = 199;
+  pcx[65] = 1;
+  pcx[66] = 320 & 0xFF;
+  pcx[67] = 320 >> 8;
+  pcx[68] = 1;
+  for (int y = 0; y < 200; ++y) {
+    const std::uint8_t colour = y < kPictureRowsBlack ? 0 : 1;
+    for (int run = 0; run < 5; ++run) {
+      pcx.insert(pcx.end(), {0xFF, colour});
+    }
+    pcx.insert(pcx.end(), {0xC5, colour});
+  }
+  pcx.push_back(12);
+  pcx.insert(pcx.end(), {0, 0, 0});
+  for (int i = 1; i < 256; ++i) {
+    pcx.insert(pcx.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i / 2),
+                           static_cast<std::uint8_t>(i * 37 % 256)});
+  }
+  return pcx;
+}
+
+// A folder, removed at the end, holding the picture as pic.pcx.
 class PictureFolder {
  public:
-  PictureFolder()
-      : path_(fs::temp_directory_path() / ("window-bench-" + std::to_string(getpid()))) {
-    fs::create_directories(path_);
-    WritePicture(path_ / "pic.pcx");
-  }
-  PictureFolder(const PictureFolder&) = delete;
-  PictureFolder& operator=(const PictureFolder&) = delete;
-  ~PictureFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
+  PictureFolder() { pc::test::WriteBytes(folder_.Path() / "pic.pcx", PicturePcx()); }
+  const fs::path& Path() const { return folder_.Path(); }
 
  private:
-  static void WritePicture(const fs::path& file) {
-    std::vector<std::uint8_t> pcx(128, 0);
-    pcx[0] = 10;
-    pcx[1] = 5;
-    pcx[2] = 1;
-    pcx[3] = 8;
-    pcx[8] = 319 & 0xFF;
-    pcx[9] = 319 >> 8;
-    pcx[10] = 199;
-    pcx[65] = 1;
-    pcx[66] = 320 & 0xFF;
-    pcx[67] = 320 >> 8;
-    pcx[68] = 1;
-    for (int y = 0; y < 200; ++y) {
-      const std::uint8_t colour = y < kPictureRowsBlack ? 0 : 1;
-      for (int run = 0; run < 5; ++run) {
-        pcx.insert(pcx.end(), {0xFF, colour});
-      }
-      pcx.insert(pcx.end(), {0xC5, colour});
-    }
-    pcx.push_back(12);
-    pcx.insert(pcx.end(), {0, 0, 0});
-    for (int i = 1; i < 256; ++i) {
-      pcx.insert(pcx.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i / 2),
-                             static_cast<std::uint8_t>(i * 37 % 256)});
-    }
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pcx.data()), static_cast<std::streamsize>(pcx.size()));
-  }
-
-  fs::path path_;
+  pc::test::TempFolder folder_{"window-bench"};
 };
 
 const fs::path& Folder() {
@@ -308,8 +250,10 @@ const fs::path& Folder() {
   return folder.Path();
 }
 
-const XvfbServer& Server() {
-  static XvfbServer server;
+// The windows open centred on it, its root black.
+const pc::test::XvfbServer& Server() {
+  static const pc::test::XvfbServer server(std::to_string(kRootWidth) + "x" +
+                                           std::to_string(kRootHeight) + "x24");
   return server;
 }
 

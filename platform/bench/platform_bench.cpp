@@ -2,10 +2,7 @@
 // the processor time an idle window takes. The window benchmarks start their
 // own Xvfb when no display is set.
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,60 +11,28 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "pc_test/xvfb.h"
 #include "screen/scaler.h"
 #include "script/script_backend.h"
 #include "window/window.h"
 
 namespace {
 
-// An Xvfb server for the lifetime of the process, when DISPLAY is unset.
-class OwnDisplay {
- public:
-  OwnDisplay() {
-    if (std::getenv("DISPLAY") != nullptr) {
-      ready_ = true;
-      return;
-    }
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) {
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(pipe_ends[0]);
-      const std::string fd = std::to_string(pipe_ends[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipe_ends[1]);
-    char number[16] = {};
-    const ssize_t got = read(pipe_ends[0], number, sizeof number - 1);
-    close(pipe_ends[0]);
-    if (got > 0) {
-      setenv("DISPLAY", (":" + std::string(number, static_cast<std::size_t>(got - 1))).c_str(), 1);
-      ready_ = true;
-    }
-  }
-  OwnDisplay(const OwnDisplay&) = delete;
-  OwnDisplay& operator=(const OwnDisplay&) = delete;
-  ~OwnDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool Ready() const { return ready_; }
-
- private:
-  pid_t pid_ = -1;
-  bool ready_ = false;
-};
-
+// The display the window benchmarks open on: DISPLAY, or an Xvfb server of
+// the process's own when it is unset.
 bool HaveDisplay() {
-  static OwnDisplay display;
-  return display.Ready();
+  static const bool ready = [] {
+    if (std::getenv("DISPLAY") != nullptr) {
+      return true;
+    }
+    static const pc::test::XvfbServer server("1280x1024x24");
+    if (server.Name().empty()) {
+      return false;
+    }
+    setenv("DISPLAY", server.Name().c_str(), 1);
+    return true;
+  }();
+  return ready;
 }
 
 double ProcessorSeconds() {

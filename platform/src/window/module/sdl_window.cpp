@@ -123,6 +123,14 @@ Frame32 FrameOf(SDL_Surface* surface) {
   return {static_cast<std::uint8_t*>(surface->pixels), surface->pitch};
 }
 
+// Where the screen pixels of `rect` land in the window, at the viewport's
+// whole scale.
+SDL_Rect InWindow(const PixelRect& rect, const Viewport& viewport) {
+  const int scale = viewport.width / Screen::kWidth;
+  return {viewport.x + rect.x * scale, viewport.y + rect.y * scale, rect.width * scale,
+          rect.height * scale};
+}
+
 // Set by a display check that found a display: its start of video waits for
 // the window that follows.
 bool g_video_kept = false;
@@ -189,8 +197,13 @@ SdlWindow::~SdlWindow() = default;
 
 std::vector<WindowEvent> SdlWindow::Events(int timeout_ms) {
   std::vector<WindowEvent> events;
-  if (x11_ && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !x11_->WaitForInput(timeout_ms)) {
-    return events;
+  if (x11_) {
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !x11_->WaitForInput(timeout_ms)) {
+      return events;
+    }
+    // SDL only reads what came: waiting again for an event of its own would
+    // outlast the deadline when what came brings none (a property change).
+    timeout_ms = 0;
   }
   SDL_Event sdl;
   const int got = timeout_ms < 0    ? SDL_WaitEvent(&sdl)
@@ -261,14 +274,12 @@ bool SdlWindow::PresentToX(const Screen& screen, const std::vector<PixelRect>& r
 
 void SdlWindow::PutBlock(const Screen& screen, const PixelRect& rect, int scale,
                          const Viewport& viewport) {
-  const int block_width = rect.width * scale;
-  const int block_height = rect.height * scale;
-  block_.resize(static_cast<std::size_t>(block_width) * static_cast<std::size_t>(block_height));
+  const SDL_Rect where = InWindow(rect, viewport);
+  block_.resize(static_cast<std::size_t>(where.w) * static_cast<std::size_t>(where.h));
   ScaleInto(screen, frame_palette_, rect, scale,
-            {reinterpret_cast<std::uint8_t*>(block_.data()), block_width * 4}, -rect.x * scale,
-            -rect.y * scale);
-  x11_frame_->Put(block_.data(), viewport.x + rect.x * scale, viewport.y + rect.y * scale,
-                  block_width, block_height);
+            {reinterpret_cast<std::uint8_t*>(block_.data()), where.w * 4}, viewport.x - where.x,
+            viewport.y - where.y);
+  x11_frame_->Put(block_.data(), where.x, where.y, where.w, where.h);
 }
 
 bool SdlWindow::PresentToSurface(const Screen& screen, const std::vector<PixelRect>& rects,
@@ -299,8 +310,7 @@ std::vector<SDL_Rect> SdlWindow::Draw(const Screen& screen, const std::vector<Pi
   if (whole_scale && target->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(target)) {
     for (const PixelRect& rect : rects) {
       ScaleInto(screen, target_palette_, rect, scale, FrameOf(target), viewport.x, viewport.y);
-      updates.push_back({viewport.x + rect.x * scale, viewport.y + rect.y * scale,
-                         rect.width * scale, rect.height * scale});
+      updates.push_back(InWindow(rect, viewport));
     }
     return updates;
   }
@@ -319,8 +329,7 @@ std::vector<SDL_Rect> SdlWindow::Draw(const Screen& screen, const std::vector<Pi
   }
   for (const PixelRect& rect : rects) {
     SDL_Rect source{rect.x, rect.y, rect.width, rect.height};
-    SDL_Rect where{viewport.x + rect.x * scale, viewport.y + rect.y * scale, rect.width * scale,
-                   rect.height * scale};
+    SDL_Rect where = InWindow(rect, viewport);
     updates.push_back(where);
     SDL_BlitScaled(frame_.get(), &source, target, &where);
   }
