@@ -186,22 +186,6 @@ TEST(PngPicture, RealEncodersPicturesConvertAsTheirGif87a) {
   }
 }
 
-// A picture of `colours` distinct colours in true colour, one a pixel.
-Bytes manyColours(int width, int height) {
-  pc::test::PngContent content{width, height, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
-  for (int i = 0; i < width * height; ++i) {
-    content.samples.insert(content.samples.end(),
-                           {std::uint16_t(i % 256), std::uint16_t(i / 256), 9});
-  }
-  return pc::test::MakePng(content);
-}
-
-Bytes onePixel(int width, int height) {
-  pc::test::PngContent content{width, height, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}, {}};
-  content.samples.assign(std::size_t(width) * height, 1);
-  return pc::test::MakePng(content);
-}
-
 std::vector<std::string> filesIn(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -216,15 +200,11 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 // fixes the picture where one can, and no file written.
 TEST(PngPicture, RefusedPicturesWriteNothingAndSayWhy) {
   TempDir dir;
-  const Bytes many = manyColours(20, 20);
+  const Bytes many = pc::test::ManyColoursPng(20, 20);
   writeFile(dir / "many.png", many);
-  const std::size_t data = pc::test::FirstImageData(many);
-  const std::size_t length = std::size_t{many[data - 6]} << 8 | many[data - 5];
-  Bytes crc = many;
-  crc[data + length + 3] ^= 1;
-  writeFile(dir / "crc.png", crc);
-  writeFile(dir / "cut.png", Bytes(many.begin(), many.begin() + std::ptrdiff_t(data + 9)));
-  writeFile(dir / "wide.png", onePixel(4097, 1));
+  writeFile(dir / "crc.png", pc::test::WithImageDataCrcBroken(many));
+  writeFile(dir / "cut.png", pc::test::CutInImageData(many, 9));
+  writeFile(dir / "wide.png", pc::test::WhitePng(4097, 1));
   writeFile(dir / "bomb.png", pc::test::DecompressionBomb(60000, 60000));
   const std::vector<std::string> before = filesIn(dir.Path());
   struct Case {
@@ -262,8 +242,8 @@ TEST(PngPicture, TheHintsCommandsMakeConvertiblePictures) {
     GTEST_SKIP() << "ImageMagick is not installed";
   }
   TempDir dir;
-  writeFile(dir / "many.png", manyColours(300, 260));
-  writeFile(dir / "wide.png", onePixel(5000, 3));
+  writeFile(dir / "many.png", pc::test::ManyColoursPng(300, 260));
+  writeFile(dir / "wide.png", pc::test::WhitePng(5000, 3));
   for (const std::string picture : {"many", "wide"}) {
     SCOPED_TRACE(picture);
     const ProcessRun refused = runBinary(dir.Path(), "", picture + " . . .\n");
@@ -283,9 +263,9 @@ TEST(PngPicture, TheHintsCommandsMakeConvertiblePictures) {
 TEST(PngPicture, PicturesAreFoundByNameAndKnownBySignature) {
   TempDir dir;
   writeFile(dir / "pic.gif", encodeGif(8, 8, 16, Bytes(64, 1)));
-  writeFile(dir / "PIC.PNG", manyColours(20, 20));
-  writeFile(dir / "art.gif", onePixel(8, 8));
-  writeFile(dir / "ART.PNG", manyColours(20, 20));
+  writeFile(dir / "PIC.PNG", pc::test::ManyColoursPng(20, 20));
+  writeFile(dir / "art.gif", pc::test::WhitePng(8, 8));
+  writeFile(dir / "ART.PNG", pc::test::ManyColoursPng(20, 20));
   const ProcessRun gif = runBinary(dir.Path(), "", "pic . 1 . .\n");
   EXPECT_EQ(gif.status, 0) << gif.err;
   EXPECT_TRUE(fs::exists(dir / "pic.MAP"));

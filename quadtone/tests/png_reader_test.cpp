@@ -193,36 +193,16 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
   return names;
 }
 
-Bytes ManyColours(int width, int height) {
-  pc::test::PngContent content{width, height, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
-  for (int i = 0; i < width * height; ++i) {
-    content.samples.insert(content.samples.end(),
-                           {std::uint16_t(i % 256), std::uint16_t(i / 256), 9});
-  }
-  return pc::test::MakePng(content);
-}
-
-Bytes White(int width, int height) {
-  pc::test::PngContent content{width, height, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}, {}};
-  content.samples.assign(std::size_t(width) * height, 1);
-  return pc::test::MakePng(content);
-}
-
 // Refused pictures: exit status 1, the file and the reason on standard
 // error, and no file written; standard output holds only the described
 // block of a picture too large.
 TEST(PngReader, RefusedPicturesWriteNothingAndSayWhy) {
   TempDir dir;
-  const Bytes many = ManyColours(20, 20);
+  const Bytes many = pc::test::ManyColoursPng(20, 20);
   testing::WriteBytes(dir / "many.png", many);
-  const std::size_t data = pc::test::FirstImageData(many);
-  const std::size_t length = std::size_t{many[data - 6]} << 8 | many[data - 5];
-  Bytes crc = many;
-  crc[data + length + 3] ^= 1;
-  testing::WriteBytes(dir / "crc.png", crc);
-  testing::WriteBytes(dir / "cut.png",
-                      Bytes(many.begin(), many.begin() + std::ptrdiff_t(data + 9)));
-  testing::WriteBytes(dir / "wide.png", White(321, 1));
+  testing::WriteBytes(dir / "crc.png", pc::test::WithImageDataCrcBroken(many));
+  testing::WriteBytes(dir / "cut.png", pc::test::CutInImageData(many, 9));
+  testing::WriteBytes(dir / "wide.png", pc::test::WhitePng(321, 1));
   testing::WriteBytes(dir / "bomb.png", pc::test::DecompressionBomb(60000, 60000));
   std::string text;
   while (text.size() < 1000) {
@@ -266,8 +246,8 @@ TEST(PngReader, RefusedPicturesWriteNothingAndSayWhy) {
 // The hints' commands make pictures that convert, from PNG and from PCX.
 TEST(PngReader, TheHintsCommandsMakeConvertiblePictures) {
   TempDir dir;
-  testing::WriteBytes(dir / "many.png", ManyColours(200, 100));
-  testing::WriteBytes(dir / "wide.png", White(400, 300));
+  testing::WriteBytes(dir / "many.png", pc::test::ManyColoursPng(200, 100));
+  testing::WriteBytes(dir / "wide.png", pc::test::WhitePng(400, 300));
   testing::WritePpm(dir / "wide.ppm", 330, 10, [](int x, int y) { return x + y; });
   ASSERT_TRUE(testing::Run("cd " + dir.Path().string() +
                            " && ppmtopcx -8bit wide.ppm > wide.pcx 2>/dev/null"));

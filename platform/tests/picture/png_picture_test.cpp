@@ -249,21 +249,12 @@ TEST_F(PngPictureTest, TransparentPixelsAreOneColourAsThePolicySays) {
 }
 
 TEST_F(PngPictureTest, RefusedPicturesSayWhy) {
-  PngContent many{40, 10, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
-  for (int i = 0; i < 400; ++i) {
-    many.samples.insert(many.samples.end(), {static_cast<std::uint16_t>(i % 256),
-                                             static_cast<std::uint16_t>(i / 256), 7});
-  }
-  const Bytes png = test::MakePng(many);
-  const std::size_t data = test::FirstImageData(png);
-  // The last byte of the IDAT chunk's CRC, checked once its data is read.
-  const std::size_t length = std::size_t{png[data - 6]} << 8 | png[data - 5];
-  Bytes crc = png;
-  crc[data + length + 3] ^= 0x40;
+  const Bytes png = test::ManyColoursPng(40, 10);
+  // The IDAT chunk's CRC, checked once its data is read.
+  const Bytes crc = test::WithImageDataCrcBroken(png);
   Bytes zlib = png;
-  zlib[data + 3] ^= 0x40;
-  Bytes cut = png;
-  cut.resize(data + 20);
+  zlib[test::FirstImageData(png) + 3] ^= 0x40;
+  const Bytes cut = test::CutInImageData(png, 20);
   Bytes no_palette = png;
   no_palette[25] = PNG_COLOR_TYPE_PALETTE;  // the colour type in IHDR, CRC not mended
   // A palette entry after the signature and IHDR, CRC not mended: PLTE is

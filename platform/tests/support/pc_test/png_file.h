@@ -1,12 +1,13 @@
 // PNG files made through libpng for the tests, of any colour type, bit
-// depth and interlacing, with a palette and a tRNS chunk when asked; and
-// damaged copies of them.
+// depth and interlacing, with a palette and a tRNS chunk when asked; a few
+// ready-made pictures; and damaged copies of them.
 #pragma once
 
 #include <png.h>
 #include <zlib.h>
 
 #include <csetjmp>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -136,6 +137,40 @@ inline std::size_t FirstImageData(const std::vector<std::uint8_t>& png) {
                 std::size_t{png[at + 2]} << 8 | png[at + 3]);
   }
   return at + 8;
+}
+
+// `png` with a wrong CRC for its first IDAT chunk: one bit of the CRC's
+// last byte turned over.
+inline std::vector<std::uint8_t> WithImageDataCrcBroken(std::vector<std::uint8_t> png) {
+  const std::size_t data = FirstImageData(png);
+  const std::size_t length = std::size_t{png[data - 8]} << 24 | std::size_t{png[data - 7]} << 16 |
+                             std::size_t{png[data - 6]} << 8 | png[data - 5];
+  png[data + length + 3] ^= 1;
+  return png;
+}
+
+// `png` up to `bytes` of its first IDAT chunk's data.
+inline std::vector<std::uint8_t> CutInImageData(const std::vector<std::uint8_t>& png,
+                                                std::size_t bytes) {
+  return {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(FirstImageData(png) + bytes)};
+}
+
+// A width x height 8-bit RGB picture whose first 65536 pixels, row by row,
+// each have a colour of their own.
+inline std::vector<std::uint8_t> ManyColoursPng(int width, int height) {
+  PngContent content{width, height, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}};
+  for (int i = 0; i < width * height; ++i) {
+    content.samples.insert(content.samples.end(), {static_cast<std::uint16_t>(i % 256),
+                                                   static_cast<std::uint16_t>(i / 256), 9});
+  }
+  return MakePng(content);
+}
+
+// A width x height 1-bit grey picture, all white.
+inline std::vector<std::uint8_t> WhitePng(int width, int height) {
+  PngContent content{width, height, PNG_COLOR_TYPE_GRAY, 1, false, {}, {}, {}};
+  content.samples.assign(static_cast<std::size_t>(width) * height, 1);
+  return MakePng(content);
 }
 
 // A few hundred KB that hold a width x height 1-bit grey picture of zeros,
