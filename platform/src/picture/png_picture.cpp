@@ -272,13 +272,12 @@ bool TransformRows(png_structp png, png_infop info, Header* header) {
 // Where the rows read go: `kept_rows` rows of `kept_bytes` each, the left
 // part of every row, `stride` bytes apart. A row fits there whole when
 // `row` is null; else it is read into `row` and its left part copied, or
-// spread from `packed_bits` a pixel.
+// spread from the header's packed_bits a pixel.
 struct RowTarget {
   std::uint8_t* kept = nullptr;
   std::size_t kept_bytes = 0, stride = 0;
   png_uint_32 kept_rows = 0;
   std::uint8_t* row = nullptr;
-  int packed_bits = 8;
 };
 
 // An interlaced picture fills each row over seven passes, so every pass is
@@ -304,8 +303,8 @@ bool ReadRows(png_structp png, const Header& header, const RowTarget& target) {
         std::memcpy(target.row, kept, target.kept_bytes);
       }
       png_read_row(png, target.row, nullptr);
-      if (target.packed_bits < 8) {
-        detail::UnpackRow(target.row, target.packed_bits, target.kept_bytes, kept);
+      if (header.packed_bits < 8) {
+        detail::UnpackRow(target.row, header.packed_bits, target.kept_bytes, kept);
       } else {
         std::memcpy(kept, target.row, target.kept_bytes);
       }
@@ -438,8 +437,7 @@ ReadResult Read(dos::InputFile& file, const Limits& limits, std::span<std::uint8
   RowTarget target{.kept = indices.data(),
                    .kept_bytes = kept_width,
                    .stride = crop_width,
-                   .kept_rows = static_cast<png_uint_32>(kept_rows),
-                   .packed_bits = header.packed_bits};
+                   .kept_rows = static_cast<png_uint_32>(kept_rows)};
   if (!picture.stored_palette) {
     rgba = std::make_unique_for_overwrite<std::uint8_t[]>(kept_width * kept_rows * 4);
     target = {.kept = rgba.get(),
