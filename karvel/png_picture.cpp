@@ -33,14 +33,14 @@ bool reportRefusal(const pc::png::ReadResult& result) {
   return true;
 }
 
-bool takeColourTable(const std::vector<pc::png::Rgb>& palette) {
-  numColours = palette.size() <= 16 ? 16 : 256;
+bool takeColourTable(const pc::png::Picture& picture) {
+  numColours = picture.palette.size() <= 16 ? 16 : 256;
   bytesPerChar = numColours == 16 ? 32 : 64;
   if (!reserveColourTable()) {
     return false;
   }
   for (std::size_t i = 0; i < numColours; ++i) {
-    const pc::png::Rgb colour = i < palette.size() ? palette[i] : pc::png::Rgb{};
+    const pc::png::Rgb colour = picture.Entry(i);
     red[i] = colour.red;
     green[i] = colour.green;
     blue[i] = colour.blue;
@@ -59,7 +59,7 @@ std::int16_t readPngPicture(pc::dos::InputFile& picture) {
                                .transparency = pc::png::Transparency::kFirstEntryBlack};
   const pc::png::ReadResult result =
       pc::png::Read(picture, limits, std::span(displayImage.get(), kBufferSize));
-  if (reportRefusal(result) || !takeColourTable(result.picture.palette)) {
+  if (reportRefusal(result) || !takeColourTable(result.picture)) {
     return 0;
   }
   imageWidth = static_cast<std::uint16_t>(result.picture.width);

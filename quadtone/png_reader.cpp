@@ -37,9 +37,8 @@ ReadStatus ReadPng(pc::dos::InputFile& file, RunRecord& record, PcAdapter& pc) {
   }
   pc.SetGraphicsMode();
   pc.LoadDisplayPalette({});
-  const std::vector<pc::png::Rgb>& palette = result.picture.palette;
   for (std::size_t i = 0; i < record.Palette.size(); ++i) {
-    const pc::png::Rgb colour = i < palette.size() ? palette[i] : pc::png::Rgb{};
+    const pc::png::Rgb colour = result.picture.Entry(i);
     record.Palette[i] = {static_cast<std::uint8_t>(colour.red >> 2),
                          static_cast<std::uint8_t>(colour.green >> 2),
                          static_cast<std::uint8_t>(colour.blue >> 2)};

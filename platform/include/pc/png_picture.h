@@ -55,6 +55,9 @@ struct Picture {
   // part read, in the order they first appear, row by row from the top left.
   std::vector<Rgb> palette;
   int colours_found = 0;  // distinct colours counted (not for a stored palette)
+
+  // Entry i of the palette padded with black.
+  Rgb Entry(std::size_t i) const { return i < palette.size() ? palette[i] : Rgb{}; }
 };
 
 struct ReadResult {
