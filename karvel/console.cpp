@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 #include "karvel.h"
 
@@ -36,30 +37,38 @@ bool skipSpace(std::istream& in) {
   }
 }
 
-constexpr long kSaturation = 1000000;
-
-long addDigit(long magnitude, int digit) {
-  return std::min(kSaturation, magnitude * 10 + (digit - '0'));
+// An optional sign and decimal digits from `in`, the value saturating far
+// beyond the int16 range; nothing when no digit follows the sign.
+std::optional<long> readNumber(std::istream& in) {
+  constexpr long kSaturation = 1000000;
+  bool negative = false;
+  if (in.peek() == '+' || in.peek() == '-') {
+    negative = in.get() == '-';
+  }
+  if (!isDigit(in.peek())) {
+    return std::nullopt;
+  }
+  long magnitude = 0;
+  while (isDigit(in.peek())) {
+    magnitude = std::min(kSaturation, magnitude * 10 + (in.get() - '0'));
+  }
+  return negative ? -magnitude : magnitude;
 }
 
 // The number at the start of a command-line answer, as askNumber reads it
 // from the input: what follows the digits stays as the next answer, and a
 // word without a leading number stays whole.
 std::optional<long> takeNumber(std::string& word) {
-  std::size_t next = word[0] == '+' || word[0] == '-' ? 1 : 0;
-  if (next >= word.size() || !isDigit(word[next])) {
-    return std::nullopt;
+  std::istringstream in(word);
+  const std::optional<long> number = readNumber(in);
+  if (number) {
+    in.clear();
+    word.erase(0, static_cast<std::size_t>(in.tellg()));
+    if (word.empty()) {
+      commandLineAnswers.pop_front();
+    }
   }
-  long magnitude = 0;
-  for (; next < word.size() && isDigit(word[next]); ++next) {
-    magnitude = addDigit(magnitude, word[next]);
-  }
-  const bool negative = word[0] == '-';
-  word.erase(0, next);
-  if (word.empty()) {
-    commandLineAnswers.pop_front();
-  }
-  return negative ? -magnitude : magnitude;
+  return number;
 }
 
 }  // namespace
@@ -104,18 +113,7 @@ std::optional<long> askNumber(std::string_view prompt) {
   if (!skipSpace(in)) {
     return std::nullopt;
   }
-  bool negative = false;
-  if (in.peek() == '+' || in.peek() == '-') {
-    negative = in.get() == '-';
-  }
-  if (!isDigit(in.peek())) {
-    return std::nullopt;
-  }
-  long magnitude = 0;
-  while (isDigit(in.peek())) {
-    magnitude = addDigit(magnitude, in.get());
-  }
-  return negative ? -magnitude : magnitude;
+  return readNumber(in);
 }
 
 }  // namespace karvel
