@@ -100,14 +100,14 @@ void warnIfDataEndedEarly() {
                 "converted as colour 0");
 }
 
-void warnPaletteAnswer(std::optional<long> typed) {
+void warnPaletteAnswer(std::optional<long> typed, long used) {
   if (!typed) {
     reportWarning(filename,
                   "no palette number 1 to 8 was read, palette 1 is used (a word that is not "
                   "a number answers the next question)");
-  } else if (*typed < 1 || *typed > 8) {
+  } else if (*typed != used) {
     reportWarning(filename, "palette " + std::to_string(*typed) + " is not 1 to 8; palette " +
-                                std::string(*typed < 1 ? "1" : "8") + " is used");
+                                std::to_string(used) + " is used");
   }
 }
 

@@ -29,8 +29,9 @@ void reportPngColours(int colours);
 // file ended before its data did.
 void warnIfDataEndedEarly();
 // The palette answer for `filename` when it was not a number 1 to 8:
-// `typed` is the number read, nothing when none could be read.
-void warnPaletteAnswer(std::optional<long> typed);
+// `typed` is the number read, nothing when none could be read, and `used`
+// the palette taken instead.
+void warnPaletteAnswer(std::optional<long> typed, long used);
 // `filename` was named from gifFilename up to a '.' in a folder name.
 void warnOutputNamedFromFolder();
 // A 256-colour picture's COL or SET file named by a bare number, most

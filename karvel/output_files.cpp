@@ -87,8 +87,9 @@ void appendWord(Bytes& bytes, unsigned word) {
 // less one.
 unsigned askPaletteNumber() {
   const std::optional<long> typed = askNumber("Palette (1..8) >");
-  warnPaletteAnswer(typed);
-  return static_cast<unsigned>(std::clamp(typed.value_or(1), 1L, 8L) - 1);
+  const long palette = std::clamp(typed.value_or(1), 1L, 8L);
+  warnPaletteAnswer(typed, palette);
+  return static_cast<unsigned>(palette - 1);
 }
 
 bool writeScreenMap() {
