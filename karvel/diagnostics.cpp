@@ -92,7 +92,7 @@ void reportPngColours(int colours) {
 
 void warnIfDataEndedEarly() {
   const int rows = std::min<int>(imageHeight, kPictureSize);
-  if (displayLine >= rows && std::feof(pictureFilePtr) == 0) {
+  if (displayLine >= rows && !displayLineShort && std::feof(pictureFilePtr) == 0) {
     return;
   }
   reportWarning(gifFilename,

@@ -25,8 +25,8 @@ void reportPngTooLarge(int width, int height, int largest);
 // A PNG picture of more than 256 colours in its top-left 256x256.
 void reportPngColours(int colours);
 
-// The decoder filled fewer rows than the picture has (up to 256), or the
-// file ended before its data did.
+// The decoder filled fewer rows than the picture has (up to 256), cut its
+// last row short, or the file ended before its data did.
 void warnIfDataEndedEarly();
 // The palette answer for `filename` when it was not a number 1 to 8:
 // `typed` is the number read, nothing when none could be read, and `used`

@@ -9,6 +9,9 @@ namespace karvel {
 
 std::int16_t out_line(const std::uint8_t* row, int count) {
   const int end = std::min(count, kPictureSize);
+  if (end < std::min<int>(imageWidth, kPictureSize)) {
+    displayLineShort = true;
+  }
   if (displayLine < kPictureSize && leftOffset < end) {
     std::copy(row + leftOffset, row + end, &displayImage[displayLine * kPictureSize + leftOffset]);
   }

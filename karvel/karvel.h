@@ -59,6 +59,8 @@ extern std::uint16_t topOffset;
 extern std::uint16_t imageWidth;
 extern std::uint16_t imageHeight;
 extern std::int16_t displayLine;  // next row of displayImage to fill
+// A row reached displayImage with fewer pixels than it converts.
+extern bool displayLineShort;
 
 // The two mirror flags of a map cell, by their index in optimisedFlipData. As
 // in h_flippedData and v_flippedData, h is mirrored about the horizontal axis

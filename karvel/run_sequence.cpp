@@ -42,6 +42,7 @@ std::uint16_t topOffset = 0;
 std::uint16_t imageWidth = 0;
 std::uint16_t imageHeight = 0;
 std::int16_t displayLine = 0;
+bool displayLineShort = false;
 
 std::array<std::int16_t, kMapCells> mapData{};
 std::array<std::array<std::uint8_t, 2>, kMapCells> optimisedFlipData{};
@@ -152,6 +153,7 @@ void resetState() {
   bytesPerChar = 0;
   leftOffset = topOffset = imageWidth = imageHeight = 0;
   displayLine = 0;
+  displayLineShort = false;
   mapData.fill(0);
   optimisedFlipData.fill({0, 0});
   optimisedMapData.fill(0);

@@ -117,7 +117,8 @@ TEST(CommandLine, WarningsGoToStandardErrorOnly) {
 }
 
 // Data cut short, by the end of the file or an early end code, still
-// converts what was decoded, with a warning.
+// converts what was decoded, with a warning; so does an end code three
+// pixels into the last row.
 TEST(CommandLine, DataThatEndsEarlyIsNamedWithItsRows) {
   TempDir dir;
   Bytes indices(8 * 16);
@@ -136,7 +137,21 @@ TEST(CommandLine, DataThatEndsEarlyIsNamedWithItsRows) {
   early.insert(early.end(), data.begin(), data.end());
   early.push_back(';');
   writeFile(dir / "EARLY.GIF", early);
-  for (const char* name : {"CUT", "EARLY"}) {
+  Bytes shortRow = gifHeader(8, 16, 0x83, 16);
+  shortRow.push_back(4);
+  std::vector<std::pair<unsigned, int>> codes;
+  for (std::size_t i = 0; i < 8 * 15 + 3; ++i) {
+    if (i % 10 == 0) {
+      codes.push_back({16, 5});  // a clear code keeps the codes 5 bits wide
+    }
+    codes.push_back({indices[i], 5});
+  }
+  codes.push_back({17, 5});
+  const Bytes shortData = subBlocks(packCodes(codes));
+  shortRow.insert(shortRow.end(), shortData.begin(), shortData.end());
+  shortRow.push_back(';');
+  writeFile(dir / "SHORT.GIF", shortRow);
+  for (const char* name : {"CUT", "EARLY", "SHORT"}) {
     const ProcessRun run = runBinary(dir.Path(), std::string(name) + " . 1 . .", "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "karvel: " + std::string(name) +
