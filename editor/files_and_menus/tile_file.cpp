@@ -44,25 +44,19 @@ std::vector<std::uint8_t> TileFileBytes(const EditorState& state, int tileCount)
   return bytes;
 }
 
-namespace {
-
-// Puts tile records into tiles firstTile, firstTile + 1, ... until the bytes
-// run out. Returns the number of tiles touched.
-int ApplyTileFileBytes(EditorState& state, std::span<const std::uint8_t> bytes, int firstTile) {
+int ApplyTileFileBytes(TileArray& tiles, std::span<const std::uint8_t> bytes, int firstTile) {
   std::size_t next = 0;
-  int tiles = 0;
-  for (int t = firstTile; t < kTileCount && next < bytes.size(); ++t, ++tiles) {
+  int touched = 0;
+  for (int t = firstTile; t < kTileCount && next < bytes.size(); ++t, ++touched) {
     for (int y = 0; y < 8 && next < bytes.size(); ++y) {
       TileRowBytes row;
       row.a = bytes[next++];
       row.b = next < bytes.size() ? bytes[next++] : 0;
-      state.TileSet[t][y] = DecodeTileRow(row);
+      tiles[t][y] = DecodeTileRow(row);
     }
   }
-  return tiles;
+  return touched;
 }
-
-}  // namespace
 
 int LoadTiles(EditorState& state, pc::dos::InputFile& file, int firstTile) {
   int tiles = 0;
@@ -70,7 +64,7 @@ int LoadTiles(EditorState& state, pc::dos::InputFile& file, int firstTile) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kTileCount - firstTile) *
                                     kTileRecordSize);
     bytes.resize(file.Read(bytes));
-    tiles = ApplyTileFileBytes(state, bytes, firstTile);
+    tiles = ApplyTileFileBytes(state.TileSet, bytes, firstTile);
   }
   file = pc::dos::InputFile();
   return tiles;

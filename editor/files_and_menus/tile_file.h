@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "shell/editor_state.h"
@@ -29,6 +30,11 @@ std::array<Shade, 8> DecodeTileRow(TileRowBytes bytes);
 
 // The file bytes of tiles 0 .. tileCount - 1.
 std::vector<std::uint8_t> TileFileBytes(const EditorState& state, int tileCount);
+
+// Puts tile records into tiles firstTile, firstTile + 1, ... up to tile 255
+// until the bytes run out; a last row without its byte B takes B as 0.
+// Returns the number of tiles touched.
+int ApplyTileFileBytes(TileArray& tiles, std::span<const std::uint8_t> bytes, int firstTile);
 
 // Reads the open file into the tile set from firstTile on (0, or the selected
 // tile) up to tile 255, one row at a time until the file ends, and closes it;

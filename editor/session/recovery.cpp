@@ -131,15 +131,6 @@ bool ReadSessionText(KeptSession& kept, const std::string& text) {
   return true;
 }
 
-void DecodeTiles(KeptSession& kept, std::span<const std::uint8_t> bytes) {
-  for (std::size_t t = 0; t < kept.tiles.size(); ++t) {
-    for (std::size_t y = 0; y < 8; ++y) {
-      const std::size_t at = t * kTileRecordSize + 2 * y;
-      kept.tiles[t][y] = DecodeTileRow({bytes[at], bytes[at + 1]});
-    }
-  }
-}
-
 }  // namespace
 
 std::optional<fs::path> RecoveryFolder() {
@@ -210,7 +201,7 @@ std::optional<KeptSession> ReadNewestSession(std::string* where, std::string* er
     *error = "not a whole tile set";
     return std::nullopt;
   }
-  DecodeTiles(kept, *tiles);
+  ApplyTileFileBytes(kept.tiles, *tiles, 0);
   auto cells = read(kMapFile);
   if (!cells) {
     return std::nullopt;
