@@ -63,16 +63,12 @@ std::optional<FileToLoad> OpenForLoad(EditorState& state, PcAdapter& pc, std::st
                                       std::string_view label) {
   std::string name = AskFileName(pc, title, label);
   pc.PrintText(kProgressRow, MenuColumn, "Loading...");
-  pc::dos::InputFile file;
-  if (FileExists(name)) {
-    file = pc::dos::InputFile(name);
-  }
-  if (!file.IsOpen()) {
-    ReportLoadFailure(name);
+  auto file = OpenFileToLoad(name);
+  if (!file) {
     ShowMessageAndWait(state, pc, "File Not Found.");
     return std::nullopt;
   }
-  return FileToLoad{std::move(name), std::move(file)};
+  return FileToLoad{std::move(name), std::move(*file)};
 }
 
 // The overwrite question takes "Y" as well as "y".
@@ -112,6 +108,17 @@ std::optional<std::string> SaveDialog(EditorState& state, PcAdapter& pc, std::st
 }
 
 }  // namespace
+
+std::optional<pc::dos::InputFile> OpenFileToLoad(std::string_view name) {
+  if (FileExists(name)) {
+    pc::dos::InputFile file(name);
+    if (file.IsOpen()) {
+      return file;
+    }
+  }
+  ReportLoadFailure(name);
+  return std::nullopt;
+}
 
 void TileLoadDialog(EditorState& state, PcAdapter& pc) {
   auto load = OpenForLoad(state, pc, "Load File:", "TFILE:");

@@ -1,8 +1,7 @@
 #include "session/session_bounds.h"
 
-#include <cstdio>
-
 #include "files_and_menus/diagnostics.h"
+#include "files_and_menus/file_menu_dialogs.h"
 #include "files_and_menus/map_file.h"
 #include "files_and_menus/tile_file.h"
 #include "pc/state_folders.h"
@@ -16,20 +15,6 @@
 namespace mozaiq {
 
 namespace {
-
-// A file to load: it opens and holds a byte, as the file menu asks.
-std::optional<pc::dos::InputFile> OpenToLoad(const std::string& name) {
-  pc::dos::InputFile file(name);
-  if (!file.IsOpen()) {
-    ReportFileError(name, file.Error());
-    return std::nullopt;
-  }
-  if (file.ReadByte() < 0 || !file.Seek(0, SEEK_SET)) {
-    ReportFileError(name, file.Failed() ? "cannot read" : "empty file");
-    return std::nullopt;
-  }
-  return file;
-}
 
 void TakeStartMapSize(EditorState& state, const MapDims& size) {
   state.MapWidth = size.width;
@@ -88,10 +73,10 @@ std::optional<StartPlan> PlanStart(const CommandLine& line) {
       return std::nullopt;
     }
   }
-  if (!line.tile_file.empty() && !(plan.tiles = OpenToLoad(line.tile_file))) {
+  if (!line.tile_file.empty() && !(plan.tiles = OpenFileToLoad(line.tile_file))) {
     return std::nullopt;
   }
-  if (!line.map_file.empty() && !(plan.map = OpenToLoad(line.map_file))) {
+  if (!line.map_file.empty() && !(plan.map = OpenFileToLoad(line.map_file))) {
     return std::nullopt;
   }
   return plan;

@@ -1,8 +1,12 @@
 // Nothing lost when the editor ends: unsaved work is kept on Esc, SIGTERM
 // and SIGHUP, and --recover opens it; and the command line's files and map
 // size, checked before the title screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -164,6 +168,32 @@ TEST(CommandLine, RefusedBeforeTheTitleScreen) {
   EXPECT_EQ(editor.Run(dir.Path(), "key Enter\nkey Esc\n", {"--recover"}), 1);
   EXPECT_EQ(editor.Errors(), "mozaiq: " + (editor.StateHome() / "mozaiq").string() +
                                  ": no kept session to recover\n");
+}
+
+// A FIFO named on the command line is refused without being opened: were
+// the editor to wait for a writer, one opens it.
+TEST(CommandLine, AFifoIsRefusedUnopened) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0666), 0);
+  std::atomic<bool> ended = false;
+  std::atomic<bool> waited = false;
+  std::thread unblock([&] {
+    while (!ended) {
+      const int fd = ::open((dir / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        waited = true;
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  ScriptedEditor editor;
+  const int status = editor.Run(dir.Path(), "key Enter\nkey Esc\n", {"--tiles", "pipe"});
+  ended = true;
+  unblock.join();
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(waited) << "the editor opened the FIFO";
+  EXPECT_EQ(editor.Errors(), "mozaiq: pipe: not a regular file\n");
 }
 
 }  // namespace
